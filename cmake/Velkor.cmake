@@ -1,0 +1,58 @@
+# Shared build rules: warnings, sanitizers and the helpers every folder uses.
+
+if(VELKOR_SANITIZE)
+    add_compile_options(-fsanitize=${VELKOR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${VELKOR_SANITIZE})
+endif()
+
+find_program(VELKOR_CCACHE ccache)
+if(VELKOR_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${VELKOR_CCACHE})
+endif()
+
+# Warnings for our own targets only; third-party headers come in as SYSTEM.
+function(velkor_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(VELKOR_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# velkor_library(<name> [DEPS libs...])
+# One static library per folder, built from every .cpp in that folder (subfolders that
+# are libraries of their own add themselves). Include paths start at the repository root,
+# so code includes "app/model/Telemetry.h", "platform/SceneManager.h" and so on.
+function(velkor_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(NOT cpp)
+        # A folder whose code has not been written yet still takes part in the link graph.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    velkor_warnings(${name})
+endfunction()
+
+# velkor_test(<name> [DEPS libs...]): one test executable per folder from its *.cpp files.
+function(velkor_test name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE VELKOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    velkor_warnings(${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test headless; then the Qt-free libraries again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/deps.sh"
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$root/build/test" -j "$jobs"
+ctest --test-dir "$root/build/test" -j "$jobs" --output-on-failure
+
+cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKOR_PURE_ONLY=ON \
+    -DVELKOR_SANITIZE=address,undefined >/dev/null
+cmake --build "$root/build/sanitize" -j "$jobs"
+ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure
