@@ -56,3 +56,6 @@ function(velkor_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
+
+# The app's one JSON value type (model dump, companion messages, stored files).
+find_package(nlohmann_json 3.10 REQUIRED)

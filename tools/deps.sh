@@ -5,7 +5,7 @@ packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libgl1-mesa-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-dejavu-core
+    nlohmann-json3-dev fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
