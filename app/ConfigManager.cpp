@@ -1,0 +1,253 @@
+#include "app/ConfigManager.h"
+
+#include "app/model/Log.h"
+
+#include <QDir>
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace velkor {
+
+using nlohmann::json;
+
+namespace {
+
+// The one place a table becomes file text. Texts that are not valid UTF-8 (names from a game) are written with
+// replacement characters instead of failing the write.
+QByteArray encode(const json& table)
+{
+    const std::string text = table.dump(2, ' ', false, json::error_handler_t::replace);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Interface codes are written as canonical decimal member names, so each code has exactly one spelling.
+bool isInterfaceKey(const std::string& key)
+{
+    int code = 0;
+    const char* end = key.data() + key.size();
+    const auto [ptr, ec] = std::from_chars(key.data(), end, code);
+    return ec == std::errc() && ptr == end && std::to_string(code) == key;
+}
+
+// interface code -> track key -> car name -> record, each level a JSON object.
+bool hasLaptimesForm(const json& table)
+{
+    if (!table.is_object())
+        return false;
+    for (const auto& [code, tracks] : table.items()) {
+        if (!isInterfaceKey(code) || !tracks.is_object())
+            return false;
+        for (const auto& cars : tracks) {
+            if (!cars.is_object())
+                return false;
+            for (const auto& record : cars) {
+                if (!record.is_object())
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+double timeOf(const json& record, const char* member)
+{
+    const auto it = record.find(member);
+    return it != record.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+PersonalBest toPersonalBest(const json& record)
+{
+    return {timeOf(record, "laptime"), timeOf(record, "s1"), timeOf(record, "s2"), timeOf(record, "s3")};
+}
+
+bool isValidTime(double seconds)
+{
+    return std::isfinite(seconds) && seconds > 0;
+}
+
+// Reads one file into `table`. A file that does not decode to the wanted form leaves the table empty and is marked
+// so that its bytes are kept as "<name>.bad" before it is first replaced.
+template <typename HasForm> void loadTable(AtomicFile& file, const char* tableName, json& table, HasForm hasForm)
+{
+    const std::optional<QByteArray> content = file.read();
+    if (!content) {
+        logLine(std::string("No ") + tableName + " table found");
+        return;
+    }
+    logLine(std::string("Existing ") + tableName + " table loaded");
+    json decoded = json::parse(content->begin(), content->end(), nullptr, false);
+    if (!decoded.is_discarded() && hasForm(decoded)) {
+        table = std::move(decoded);
+        return;
+    }
+    logLine(std::string("[CONFIG] ") + QDir::toNativeSeparators(file.path()).toStdString() + " is " +
+            (decoded.is_discarded() ? "not valid JSON" : "not a " + std::string(tableName) + " table") +
+            "; starting with an empty " + tableName + " table");
+    file.markDamaged();
+}
+
+void saveTable(AtomicFile& file, const char* tableName, const json& table)
+{
+    switch (file.write(encode(table))) {
+    case AtomicFile::WriteResult::Written:
+        return;
+    case AtomicFile::WriteResult::OpenFailed:
+        logLine(std::string("Could not open ") + tableName + " for update");
+        return;
+    case AtomicFile::WriteResult::Failed:
+        logLine(std::string("Could not write ") + tableName + " update");
+        return;
+    }
+}
+
+} // namespace
+
+bool isOn(const json& value)
+{
+    switch (value.type()) {
+    case json::value_t::null:
+    case json::value_t::discarded:
+        return false;
+    case json::value_t::boolean:
+        return value.get<bool>();
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float: {
+        const double number = value.get<double>();
+        return number != 0 && !std::isnan(number);
+    }
+    case json::value_t::string:
+        return !value.get_ref<const std::string&>().empty();
+    case json::value_t::array:
+    case json::value_t::object:
+    case json::value_t::binary:
+        return !value.empty();
+    }
+    return false;
+}
+
+ConfigManager::ConfigManager(const QString& documentsDir, std::function<int()> currentInterface,
+                             AtomicFile::BeforeReplace beforeReplace)
+    : currentInterface_(std::move(currentInterface)),
+      settingsFile_(QDir(documentsDir).filePath(QString::fromLatin1(SettingsFileName)), beforeReplace),
+      laptimesFile_(QDir(documentsDir).filePath(QString::fromLatin1(LaptimesFileName)), beforeReplace)
+{
+    loadSettings();
+    loadLaptimes();
+}
+
+void ConfigManager::loadSettings()
+{
+    loadTable(settingsFile_, "Config", settings_, [](const json& table) { return table.is_object(); });
+}
+
+void ConfigManager::loadLaptimes()
+{
+    loadTable(laptimesFile_, "Laptimes", laptimes_, hasLaptimesForm);
+}
+
+void ConfigManager::saveSettings()
+{
+    saveTable(settingsFile_, "Config", settings_);
+}
+
+void ConfigManager::saveLaptimes()
+{
+    saveTable(laptimesFile_, "Laptimes", laptimes_);
+}
+
+std::string ConfigManager::interfaceKey() const
+{
+    return std::to_string(currentInterface_ ? currentInterface_() : 0);
+}
+
+json ConfigManager::getToggle(std::string_view name, const json& fallback)
+{
+    const std::string key(name);
+    if (const auto it = settings_.find(key); it != settings_.end() && !it->is_null())
+        return *it;
+    if (fallback.is_null())
+        return false;
+    const bool stored = fallback.is_boolean() && fallback.get<bool>();
+    settings_[key] = stored;
+    saveSettings();
+    return stored;
+}
+
+json ConfigManager::getToggle(const keys::Toggle& key)
+{
+    return key.fallback ? getToggle(key.name, *key.fallback) : getToggle(key.name);
+}
+
+json ConfigManager::getValue(std::string_view name, const json& fallback) const
+{
+    if (const auto it = settings_.find(std::string(name)); it != settings_.end() && !it->is_null())
+        return *it;
+    return fallback;
+}
+
+void ConfigManager::setValue(std::string_view name, json value)
+{
+    if (value.is_null())
+        settings_.erase(std::string(name));
+    else
+        settings_[std::string(name)] = std::move(value);
+    saveSettings();
+}
+
+bool ConfigManager::setPB(std::string_view track, std::string_view car, double laptime, double s1, double s2, double s3)
+{
+    if (track.empty() || car.empty() || !isValidTime(laptime) || !isValidTime(s1) || !isValidTime(s2) ||
+        !isValidTime(s3))
+        return false;
+    json& record = laptimes_[interfaceKey()][std::string(track)][std::string(car)];
+    if (record.is_null())
+        record = json::object();
+    const double stored = timeOf(record, "laptime");
+    if (stored > 0 && stored < laptime)
+        return false;
+    record["laptime"] = laptime;
+    record["s1"] = s1;
+    record["s2"] = s2;
+    record["s3"] = s3;
+    saveLaptimes();
+    return true;
+}
+
+PersonalBest ConfigManager::getPB(std::string_view track, std::string_view car) const
+{
+    if (track.empty() || car.empty())
+        return {};
+    const auto tracks = laptimes_.find(interfaceKey());
+    if (tracks == laptimes_.end())
+        return {};
+    const auto cars = tracks->find(std::string(track));
+    if (cars == tracks->end())
+        return {};
+    const auto record = cars->find(std::string(car));
+    return record == cars->end() ? PersonalBest{} : toPersonalBest(*record);
+}
+
+PersonalBests ConfigManager::getAllPBs()
+{
+    json& tracks = laptimes_[interfaceKey()];
+    if (tracks.is_null())
+        tracks = json::object();
+    PersonalBests result;
+    for (const auto& [track, cars] : tracks.items()) {
+        auto& out = result[track];
+        for (const auto& [car, record] : cars.items())
+            out.emplace(car, toPersonalBest(record));
+    }
+    return result;
+}
+
+void ConfigManager::resetAllPBs()
+{
+    laptimes_[interfaceKey()] = json::object();
+    saveLaptimes();
+}
+
+} // namespace velkor

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/AtomicFile.h"
+#include "app/SettingsKeys.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace velkor {
+
+/// How a stored setting counts when a toggle is tested: null, false, 0, NaN and an empty text, list or object are
+/// off; everything else is on. Use it wherever a toggle's value decides something.
+bool isOn(const nlohmann::json& value);
+
+/// One personal-best lap in seconds; all 0 when nothing is stored.
+struct PersonalBest
+{
+    double laptime = 0;
+    double s1 = 0;
+    double s2 = 0;
+    double s3 = 0;
+
+    bool operator==(const PersonalBest&) const = default;
+};
+
+/// Personal bests of one interface: track key -> car name -> lap.
+using PersonalBests = std::map<std::string, std::map<std::string, PersonalBest>>;
+
+/// The user's settings and personal-best laps, kept in "velkor.json" and "laptimes.json" in the documents
+/// directory. Both files are read once, when the store is made, and rewritten whole after every change; a file that
+/// cannot be written is reported in the log and the change lives on in memory. Personal bests always belong to the
+/// interface selected at the moment of the call.
+class ConfigManager
+{
+public:
+    static constexpr const char* SettingsFileName = "velkor.json";
+    static constexpr const char* LaptimesFileName = "laptimes.json";
+
+    /// Loads both files from `documentsDir`. `currentInterface` answers the selected interface code.
+    /// `beforeReplace` is handed to both files (tests interrupt or count writes with it).
+    ConfigManager(const QString& documentsDir, std::function<int()> currentInterface,
+                  AtomicFile::BeforeReplace beforeReplace = {});
+
+    /// The stored value, whatever its type. When nothing is stored: with a non-null fallback, stores true if the
+    /// fallback is the boolean true and false for any other, saves and returns that; without one returns false.
+    nlohmann::json getToggle(std::string_view name, const nlohmann::json& fallback = nullptr);
+    nlohmann::json getToggle(const keys::Toggle& key);
+    /// `isOn(getToggle(key))`: the usual way to test a toggle.
+    bool isOn(const keys::Toggle& key) { return velkor::isOn(getToggle(key)); }
+
+    /// The stored value, or `fallback` when nothing is stored. Never stores or writes.
+    nlohmann::json getValue(std::string_view name, const nlohmann::json& fallback = nullptr) const;
+    nlohmann::json getValue(const keys::Value& key) const { return getValue(key.name, key.fallback); }
+
+    /// Store `value` and save the settings file. A null value removes the setting.
+    void setToggle(std::string_view name, nlohmann::json value) { setValue(name, std::move(value)); }
+    void setToggle(const keys::Toggle& key, nlohmann::json value) { setValue(key.name, std::move(value)); }
+    void setValue(std::string_view name, nlohmann::json value);
+    void setValue(const keys::Value& key, nlohmann::json value) { setValue(key.name, std::move(value)); }
+
+    /// Stores a lap for the selected interface unless a faster one is stored (an equal one is replaced).
+    /// Refuses, storing nothing, an empty track or car and any time that is not a finite number above 0.
+    bool setPB(std::string_view track, std::string_view car, double laptime, double s1, double s2, double s3);
+    /// The selected interface's lap for track and car; all 0 when an argument is empty or nothing is stored.
+    PersonalBest getPB(std::string_view track, std::string_view car) const;
+    /// The selected interface's bests. An interface with none gets an empty entry (saved with the next write).
+    PersonalBests getAllPBs();
+    /// Empties the selected interface's bests, keeps every other interface's, and saves.
+    void resetAllPBs();
+
+private:
+    void loadSettings();
+    void loadLaptimes();
+    void saveSettings();
+    void saveLaptimes();
+    std::string interfaceKey() const;
+
+    std::function<int()> currentInterface_;
+    AtomicFile settingsFile_;
+    AtomicFile laptimesFile_;
+    nlohmann::json settings_ = nlohmann::json::object();
+    // Interface code in decimal -> track key -> car name -> {laptime, s1, s2, s3}.
+    nlohmann::json laptimes_ = nlohmann::json::object();
+};
+
+} // namespace velkor

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+/// Every settings key with the default its readers use, typed once. Read them through the store:
+/// `config.getToggle(keys::UseMph)`, `config.getValue(keys::DeviceGroup)`; the store also takes a bare name and
+/// default for names built at run time.
+namespace velkor::keys {
+
+/// A setting read as a toggle. Without a fallback an absent toggle reads false and nothing is stored; with one,
+/// the first read stores it and saves the file.
+struct Toggle
+{
+    std::string name;
+    std::optional<bool> fallback{};
+};
+
+/// A setting read as a value; an absent one reads as `fallback` (null: nothing) and nothing is stored.
+struct Value
+{
+    std::string name;
+    nlohmann::json fallback{};
+};
+
+/// The font that every font setting falls back to.
+inline const std::string SystemFontBold = "systemFontBold";
+
+// Start-up and screen loading.
+inline const Value DefaultPlayerName{"DefaultPlayerName", "Player"};
+inline const Value LoginEmail{"LoginEmail", ""};
+inline const Toggle WindowedMode{"WindowedMode"};
+inline const Value FontText{"FontText", SystemFontBold};
+inline const Value FontNumeric{"FontNumeric", SystemFontBold};
+inline const Value FontLapTimes{"FontLapTimes", SystemFontBold};
+inline const Value FontGear{"FontGear", SystemFontBold};
+
+// Page cycle: hidden pages.
+inline const Toggle HidePageVehicle{"HidePageVehicle"};
+inline const Toggle HidePageRace{"HidePageRace"};
+inline const Toggle HidePageLiteHud{"HidePageLiteHud"};
+inline const Toggle HidePageTiming{"HidePageTiming"};
+inline const Toggle HidePageGraph{"HidePageGraph"};
+inline const Toggle HidePageMap{"HidePageMap"};
+
+// Button and key assignments: a type ("", "Keyboard", "Joypad", "DPad", "Joypad2") and its value. A value
+// defaults to 0; readers of a "Keyboard" pair pass "" as the default instead.
+inline const Value VehiclePagePadType{"VehiclePagePadType", ""};
+inline const Value RacePagePadType{"RacePagePadType", ""};
+inline const Value LiteHudPagePadType{"LiteHudPagePadType", ""};
+inline const Value TimingPagePadType{"TimingPagePadType", ""};
+inline const Value GraphPagePadType{"GraphPagePadType", ""};
+inline const Value MapPagePadType{"MapPagePadType", ""};
+inline const Value NextPagePadType{"NextPagePadType", ""};
+inline const Value PrevPagePadType{"PrevPagePadType", ""};
+inline const Value NextLayoutPadType{"NextLayoutPadType", ""};
+inline const Value PrevLayoutPadType{"PrevLayoutPadType", ""};
+inline const Value VehiclePagePadValue{"VehiclePagePadValue", 0};
+inline const Value RacePagePadValue{"RacePagePadValue", 0};
+inline const Value LiteHudPagePadValue{"LiteHudPagePadValue", 0};
+inline const Value TimingPagePadValue{"TimingPagePadValue", 0};
+inline const Value GraphPagePadValue{"GraphPagePadValue", 0};
+inline const Value MapPagePadValue{"MapPagePadValue", 0};
+inline const Value NextPagePadValue{"NextPagePadValue", 0};
+inline const Value PrevPagePadValue{"PrevPagePadValue", 0};
+inline const Value NextLayoutPadValue{"NextLayoutPadValue", 0};
+inline const Value PrevLayoutPadValue{"PrevLayoutPadValue", 0};
+
+// Display units, receiver and remote signals.
+inline const Toggle UseMph{"useMph"};
+inline const Toggle UseDegF{"useDegF"};
+inline const Toggle UDPCompatibilityMode{"UDPCompatibilityMode"};
+inline const Toggle LegacyNetworkMode{"legacyNetworkMode"};
+inline const Value DeviceGroup{"deviceGroup", 0};
+
+/// The listening port override of one interface ("PortOverride_Interface7"); used when from 2000 to 65000.
+inline Value portOverride(int interfaceCode)
+{
+    return {"PortOverride_Interface" + std::to_string(interfaceCode), 0};
+}
+
+// Packet decoder options.
+inline const Toggle UseAsciiStrings{"useAsciiStrings"};
+inline const Toggle DisableButtonsInMenu{"DisableButtonsInMenu"};
+
+} // namespace velkor::keys
