@@ -106,26 +106,11 @@ void saveTable(AtomicFile& file, const char* tableName, const json& table)
 
 bool isOn(const json& value)
 {
-    switch (value.type()) {
-    case json::value_t::null:
-    case json::value_t::discarded:
+    // Stored toggles keep the script-era rule the settings files were written under: only an
+    // absent value and false are off; any other stored value (0 and "" included) is on.
+    if (value.is_null() || value.is_discarded())
         return false;
-    case json::value_t::boolean:
-        return value.get<bool>();
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float: {
-        const double number = value.get<double>();
-        return number != 0 && !std::isnan(number);
-    }
-    case json::value_t::string:
-        return !value.get_ref<const std::string&>().empty();
-    case json::value_t::array:
-    case json::value_t::object:
-    case json::value_t::binary:
-        return !value.empty();
-    }
-    return false;
+    return !value.is_boolean() || value.get<bool>();
 }
 
 ConfigManager::ConfigManager(const QString& documentsDir, std::function<int()> currentInterface,

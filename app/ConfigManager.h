@@ -14,8 +14,8 @@
 
 namespace velkor {
 
-/// How a stored setting counts when a toggle is tested: null, false, 0, NaN and an empty text, list or object are
-/// off; everything else is on. Use it wherever a toggle's value decides something.
+/// How a stored setting counts when a toggle is tested: only an absent value (null) and false are off; any other
+/// stored value is on. Use it wherever a toggle's value decides something.
 bool isOn(const nlohmann::json& value);
 
 /// One personal-best lap in seconds; all 0 when nothing is stored.

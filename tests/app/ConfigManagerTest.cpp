@@ -179,17 +179,13 @@ TEST(ToggleTruth, OneRuleForEveryStoredType)
         {nullptr, false},
         {false, false},
         {true, true},
-        {0, false},
-        {2, true},
+        {0, true},
         {-1, true},
-        {0.0, false},
-        {0.5, true},
-        {"", false},
+        {0.0, true},
+        {"", true},
         {"no", true},
-        {json::array(), false},
-        {json::array({0}), true},
-        {json::object(), false},
-        {std::numeric_limits<double>::quiet_NaN(), false},
+        {json::array(), true},
+        {json::object(), true},
     };
     for (const auto& [value, on] : cases)
         EXPECT_EQ(isOn(value), on) << value.dump();
