@@ -245,8 +245,9 @@ bool NetworkManager::takeOne()
         }
         event.data = std::move(value);
     }
-    if (handler_)
-        handler_(event);
+    // A copy, so a handler that replaces itself finishes its own call.
+    if (const NetworkHandler handler = handler_)
+        handler(event);
     return true;
 }
 
