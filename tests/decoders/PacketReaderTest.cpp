@@ -1,5 +1,5 @@
 #include "decoders/PacketReader.h"
-#include "decoders/CheckedFloor.h"
+#include "decoders/WholeField.h"
 #include "support/DatagramBuilder.h"
 
 #include <gtest/gtest.h>
@@ -176,22 +176,22 @@ TEST(PacketReader, BitTestAndHeading)
     EXPECT_NEAR(vector2Angle(0, 1), -180.0, 1e-12);
 }
 
-TEST(CheckedFloor, RefusesNanInfinityAndOutOfRange)
+TEST(WholeField, RefusesNanInfinityAndOutOfRange)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(checkedFloor(-37.2), -38);
-    EXPECT_EQ(checkedFloor(2.999), 2);
-    EXPECT_EQ(checkedFloor(-0.0), 0);
-    EXPECT_EQ(checkedFloor(1e9 + 0.5), 1'000'000'000);
-    EXPECT_FALSE(checkedFloor(1e9 + 1.0));
-    EXPECT_FALSE(checkedFloor(-1e9 - 0.5));
-    EXPECT_FALSE(checkedFloor(std::nan("")));
-    EXPECT_FALSE(checkedFloor(inf));
-    EXPECT_FALSE(checkedFloor(-inf));
-    EXPECT_FALSE(checkedFloor(3.402823669209385e38));
-    EXPECT_EQ(checkedFloor(64.5, 1, 64), 64);
-    EXPECT_FALSE(checkedFloor(0.99, 1, 64));
-    EXPECT_FALSE(checkedFloor(65.0, 1, 64));
+    EXPECT_EQ(wholeField(-37.2), -38);
+    EXPECT_EQ(wholeField(2.999), 2);
+    EXPECT_EQ(wholeField(-0.0), 0);
+    EXPECT_EQ(wholeField(1e9 + 0.5), 1'000'000'000);
+    EXPECT_FALSE(wholeField(1e9 + 1.0));
+    EXPECT_FALSE(wholeField(-1e9 - 0.5));
+    EXPECT_FALSE(wholeField(std::nan("")));
+    EXPECT_FALSE(wholeField(inf));
+    EXPECT_FALSE(wholeField(-inf));
+    EXPECT_FALSE(wholeField(3.402823669209385e38));
+    EXPECT_EQ(wholeField(64.5, 1, 64), 64);
+    EXPECT_FALSE(wholeField(0.99, 1, 64));
+    EXPECT_FALSE(wholeField(65.0, 1, 64));
 }
 
 } // namespace
