@@ -23,7 +23,10 @@ struct ImageAsset
 };
 
 namespace detail {
-constexpr ImageAsset image(std::string_view file, int w, int h) { return {file, w, h, 0, 0, 0}; }
+constexpr ImageAsset image(std::string_view file, int w, int h)
+{
+    return {file, w, h, 0, 0, 0};
+}
 constexpr ImageAsset sheet(std::string_view file, int w, int h, int fw, int fh, int frames)
 {
     return {file, w, h, fw, fh, frames};

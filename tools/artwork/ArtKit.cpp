@@ -61,8 +61,14 @@ QFont face(Face which, double pixelSize)
     return font;
 }
 
-QColor rgb(double r, double g, double b, double a) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
-QColor grey(double v, double a) { return rgb(v, v, v, a); }
+QColor rgb(double r, double g, double b, double a)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
+}
+QColor grey(double v, double a)
+{
+    return rgb(v, v, v, a);
+}
 
 QPointF polar(QPointF centre, double r, double deg)
 {

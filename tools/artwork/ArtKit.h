@@ -55,8 +55,7 @@ QPointF polar(QPointF centre, double r, double deg);
 /// Text centred on a point.
 void centredText(QPainter& p, QPointF centre, const QString& text, const QFont& font, const QColor& colour);
 /// Text in a rectangle with the given alignment flags.
-void boxText(QPainter& p, const QRectF& box, int flags, const QString& text, const QFont& font,
-             const QColor& colour);
+void boxText(QPainter& p, const QRectF& box, int flags, const QString& text, const QFont& font, const QColor& colour);
 
 /// A radial tick from radius r1 to r2.
 void tick(QPainter& p, QPointF centre, double deg, double r1, double r2, double width, const QColor& colour);

@@ -27,8 +27,8 @@ void heading(QPainter& p, const char* text)
 
 void itemCaption(QPainter& p, const char* text)
 {
-    boxText(p, QRectF(8, 0, 500, 32), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(text),
-            face(Face::Label, 18), grey(0.88));
+    boxText(p, QRectF(8, 0, 500, 32), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(text), face(Face::Label, 18),
+            grey(0.88));
 }
 
 /// A choice pill: dim while not chosen, lit green while chosen.
@@ -55,13 +55,13 @@ void menuToggle(QPainter& p, int frame)
         return;
     }
     if (frame == 21 || frame == 22) {
-        boxText(p, QRectF(0, 0, 128, 32), Qt::AlignCenter, frame == 21 ? "MINIMUM" : "MAXIMUM",
-                face(Face::Hud, 17), grey(0.95));
+        boxText(p, QRectF(0, 0, 128, 32), Qt::AlignCenter, frame == 21 ? "MINIMUM" : "MAXIMUM", face(Face::Hud, 17),
+                grey(0.95));
         return;
     }
-    static const std::array<const char*, 16> kPairs = {
-        "km/h", "mph", "", "", "bar", "psi", "\u00b0C", "\u00b0F", "Auto Track", "", "", "50%", "100%",
-        "12 Hours", "24 Hours", ""};
+    static const std::array<const char*, 16> kPairs = {"km/h",    "mph",      "",           "", "bar", "psi",
+                                                       "\u00b0C", "\u00b0F",  "Auto Track", "", "",    "50%",
+                                                       "100%",    "12 Hours", "24 Hours",   ""};
     const char* text = kPairs[std::size_t((frame - 1) / 2)];
     if (*text != '\0') {
         choice(p, 128, 32, QString::fromUtf8(text), frame % 2 == 0);
@@ -110,9 +110,12 @@ void sessionBadge(QPainter& p, int frame)
 /// y -198 (fuel, size 40), -128 and -48 and 32 (the pairs, size 24), 112 (target, 24), 202 (remaining, 40).
 void fuelCaptions(QPainter& p, bool timed)
 {
-    const std::array<const char*, 6> captions = {
-        "FUEL", "USED PER LAP", "USED PER MINUTE", timed ? "RANGE (MIN)" : "RANGE (LAPS)",
-        timed ? "TARGET PER MIN" : "TARGET PER LAP", timed ? "TIME LEFT" : "LAPS LEFT"};
+    const std::array<const char*, 6> captions = {"FUEL",
+                                                 "USED PER LAP",
+                                                 "USED PER MINUTE",
+                                                 timed ? "RANGE (MIN)" : "RANGE (LAPS)",
+                                                 timed ? "TARGET PER MIN" : "TARGET PER LAP",
+                                                 timed ? "TIME LEFT" : "LAPS LEFT"};
     const std::array<double, 6> rows = {20, 100, 180, 260, 340, 420};
     QFont f = face(Face::Label, 14);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 2);
@@ -141,25 +144,57 @@ void fuelCaptions(QPainter& p, bool timed)
 
 std::vector<ArtPiece> captionArt()
 {
-    static const std::array<const char*, 16> kHeaders = {
-        "UNITS", "TIMING", "DEVICE GROUP", "PAGES SHOWN", "BUTTON MAPPING", "COMPATIBILITY", "GENERAL",
-        "OPTIONS", "DISABLE BUTTONS IN GAME MENUS", "TRACK MAP", "READ PERSONAL BESTS FROM GAME",
-        "ADVANCED TIMING", "FUEL WARNING", "FUEL CRITICAL", "FORCE ASCII NAMES", "TYRE WEAR"};
-    static const std::array<const char*, 16> kHeaders2 = {
-        "CLOCK", "TEXT FONT", "NUMERIC FONT", "LAP TIME FONT", "GEAR FONT", "TACHO COLOUR", "", "", "", "", "", "",
-        "", "", "", ""};
-    static const std::array<const char*, 8> kItems = {
-        "Shift light background brightness", "Hide shift indicator", "Zoom", "Speed", "Car marker size",
-        "Hide tyre indicator", "Shift beep", ""};
+    static const std::array<const char*, 16> kHeaders = {"UNITS",
+                                                         "TIMING",
+                                                         "DEVICE GROUP",
+                                                         "PAGES SHOWN",
+                                                         "BUTTON MAPPING",
+                                                         "COMPATIBILITY",
+                                                         "GENERAL",
+                                                         "OPTIONS",
+                                                         "DISABLE BUTTONS IN GAME MENUS",
+                                                         "TRACK MAP",
+                                                         "READ PERSONAL BESTS FROM GAME",
+                                                         "ADVANCED TIMING",
+                                                         "FUEL WARNING",
+                                                         "FUEL CRITICAL",
+                                                         "FORCE ASCII NAMES",
+                                                         "TYRE WEAR"};
+    static const std::array<const char*, 16> kHeaders2 = {"CLOCK",
+                                                          "TEXT FONT",
+                                                          "NUMERIC FONT",
+                                                          "LAP TIME FONT",
+                                                          "GEAR FONT",
+                                                          "TACHO COLOUR",
+                                                          "",
+                                                          "",
+                                                          "",
+                                                          "",
+                                                          "",
+                                                          "",
+                                                          "",
+                                                          "",
+                                                          "",
+                                                          ""};
+    static const std::array<const char*, 8> kItems = {"Shift light background brightness",
+                                                      "Hide shift indicator",
+                                                      "Zoom",
+                                                      "Speed",
+                                                      "Car marker size",
+                                                      "Hide tyre indicator",
+                                                      "Shift beep",
+                                                      ""};
     return {
         {"optionMenuHeaders.png", {}, [](QPainter& p, int f) { heading(p, kHeaders[std::size_t(f - 1)]); }},
         {"optionMenuHeaders2.png", {}, [](QPainter& p, int f) { heading(p, kHeaders2[std::size_t(f - 1)]); }},
-        {"optionMenuItems.png", {}, [](QPainter& p, int f) {
+        {"optionMenuItems.png",
+         {},
+         [](QPainter& p, int f) {
              if (f == 8) { // one caption for both sound boxes
                  boxText(p, QRectF(8, 0, 240, 32), Qt::AlignLeft | Qt::AlignVCenter, "Sound A", face(Face::Label, 18),
                          grey(0.88));
-                 boxText(p, QRectF(264, 0, 240, 32), Qt::AlignLeft | Qt::AlignVCenter, "Sound B",
-                         face(Face::Label, 18), grey(0.88));
+                 boxText(p, QRectF(264, 0, 240, 32), Qt::AlignLeft | Qt::AlignVCenter, "Sound B", face(Face::Label, 18),
+                         grey(0.88));
              } else {
                  itemCaption(p, kItems[std::size_t(f - 1)]);
              }

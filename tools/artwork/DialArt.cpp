@@ -17,7 +17,10 @@ namespace {
 constexpr double kDegreesPerKpa = 0.45;
 
 /// Screen angle of a needle turned `rotation` degrees from its rest position (straight down).
-double needleAngle(double rotation) { return 90.0 + rotation; }
+double needleAngle(double rotation)
+{
+    return 90.0 + rotation;
+}
 
 enum class Fluid
 {
@@ -98,8 +101,7 @@ void pressureScale(QPainter& p, QPointF c, double r, int maxKpa, const QColor& i
         const double deg = needleAngle(kpa * kDegreesPerKpa);
         if (kpa % 100 == 0) {
             tick(p, c, deg, r * 0.8, r, r * 0.03, ink);
-            centredText(p, polar(c, r * 0.64, deg), QString::number(kpa / 100), face(Face::Numeral, numeralSize),
-                        ink);
+            centredText(p, polar(c, r * 0.64, deg), QString::number(kpa / 100), face(Face::Numeral, numeralSize), ink);
         } else {
             tick(p, c, deg, r * 0.9, r, r * 0.014, ink);
         }

@@ -470,11 +470,13 @@ std::vector<ArtPiece> iconArt()
         {"tick.png", tickIcon, {}},
         {"alert.png", alertIcon, {}},
         {"arrow.png", [](QPainter& p) { arrowShape(p, 64, grey(0.92)); }, {}},
-        {"arrow90.png", [](QPainter& p) {
+        {"arrow90.png",
+         [](QPainter& p) {
              p.translate(0, 32);
              p.rotate(-90); // points up at the tile above the hint
              arrowShape(p, 32, grey(1));
-         }, {}},
+         },
+         {}},
         {"arrow_down_32.png", arrowDown, {}},
         {"info.png", infoIcon, {}},
         {"cog.png", cogIcon, {}},

@@ -220,8 +220,8 @@ void flagFrame(QPainter& p, int frame)
     auto cloth = [&](QRectF box, const QColor& colour, bool chequered) {
         QPainterPath wave;
         wave.moveTo(box.topLeft());
-        wave.cubicTo(box.left() + box.width() * 0.35, box.top() - 8, box.left() + box.width() * 0.65,
-                     box.top() + 8, box.right(), box.top());
+        wave.cubicTo(box.left() + box.width() * 0.35, box.top() - 8, box.left() + box.width() * 0.65, box.top() + 8,
+                     box.right(), box.top());
         wave.lineTo(box.bottomRight());
         wave.cubicTo(box.left() + box.width() * 0.65, box.bottom() + 8, box.left() + box.width() * 0.35,
                      box.bottom() - 8, box.left(), box.bottom());
@@ -249,9 +249,9 @@ void flagFrame(QPainter& p, int frame)
         p.setBrush(Qt::NoBrush);
         p.drawPath(wave);
     };
-    static const std::array<QColor, 8> kColours = {rgb(0.1, 0.75, 0.2), rgb(0.1, 0.35, 0.95), grey(0.97),
-                                                   rgb(1, 0.85, 0.05), rgb(1, 0.85, 0.05), grey(0.06),
-                                                   grey(1),            rgb(0.9, 0.08, 0.06)};
+    static const std::array<QColor, 8> kColours = {
+        rgb(0.1, 0.75, 0.2), rgb(0.1, 0.35, 0.95), grey(0.97), rgb(1, 0.85, 0.05),
+        rgb(1, 0.85, 0.05),  grey(0.06),           grey(1),    rgb(0.9, 0.08, 0.06)};
     const QColor colour = kColours[std::size_t(frame - 1)];
     p.setPen(QPen(grey(0.75), 4, Qt::SolidLine, Qt::RoundCap));
     if (frame == 5) {
@@ -339,10 +339,12 @@ void swipeHint(QPainter& p, double w, double h, const QString& page)
 std::vector<ArtPiece> panelArt()
 {
     return {
-        {"carbonfibre.png", [](QPainter& p) {
+        {"carbonfibre.png",
+         [](QPainter& p) {
              carbonWeave(p, QRectF(0, 0, 960, 640), 12);
              vignette(p, QRectF(0, 0, 960, 640), 0.6);
-         }, {}},
+         },
+         {}},
         {"dash_carbon.png", [](QPainter& p) { carbonStrip(p, 230, 500); }, {}},
         {"dash_carbon_long.png", [](QPainter& p) { carbonStrip(p, 300, 800); }, {}},
         {"dash_carbon_wide.png", carbonWide, {}},

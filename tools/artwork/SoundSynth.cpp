@@ -73,7 +73,7 @@ bool writeSounds(const QDir& out)
         const char* file;
         Beep beep;
     } sounds[] = {
-        {"beep.wav", {1046.5, 180, 1, 0}},    // one clear C6 beep
+        {"beep.wav", {1046.5, 180, 1, 0}},     // one clear C6 beep
         {"beepfast.wav", {1396.9, 55, 3, 45}}, // three quick F6 pips
     };
     bool ok = true;

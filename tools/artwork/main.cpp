@@ -72,9 +72,8 @@ int main(int argc, char** argv)
     velkor::artwork::loadFaces();
 
     std::map<std::string, velkor::artwork::ArtPiece> pieces;
-    for (const auto& list : {velkor::artwork::instrumentArt(), velkor::artwork::carArt(),
-                             velkor::artwork::iconArt(), velkor::artwork::panelArt(),
-                             velkor::artwork::captionArt()}) {
+    for (const auto& list : {velkor::artwork::instrumentArt(), velkor::artwork::carArt(), velkor::artwork::iconArt(),
+                             velkor::artwork::panelArt(), velkor::artwork::captionArt()}) {
         for (const auto& piece : list) {
             if (!pieces.emplace(std::string(piece.file), piece).second) {
                 std::fprintf(stderr, "[ARTWORK] %s is drawn twice\n", std::string(piece.file).c_str());
