@@ -1,6 +1,6 @@
 #include "platform/DisplayImage.h"
 
-#include "platform/Display.h"
+#include "platform/DisplayContext.h"
 #include "platform/ImageTint.h"
 
 #include <QPainter>
@@ -10,8 +10,8 @@
 
 namespace velkor::platform {
 
-DisplayImage* DisplayImage::create(DisplayGroup* parent, const Display& display, const QString& name, double width,
-                                   double height)
+DisplayImage* DisplayImage::create(DisplayGroup* parent, const DisplayContext& display, const QString& name,
+                                   double width, double height)
 {
     LoadedImage image = display.loadImage(name);
     if (image.isNull())
@@ -20,7 +20,7 @@ DisplayImage* DisplayImage::create(DisplayGroup* parent, const Display& display,
     return new DisplayImage(parent, std::move(image), all, width, height);
 }
 
-DisplayImage* DisplayImage::create(DisplayGroup* parent, const Display& display, const QString& name)
+DisplayImage* DisplayImage::create(DisplayGroup* parent, const DisplayContext& display, const QString& name)
 {
     LoadedImage image = display.loadImage(name);
     if (image.isNull())
@@ -68,7 +68,7 @@ void DisplayImage::setAnchor(double x, double y)
     invalidate();
 }
 
-bool DisplayImage::setMask(const Display& display, const QString& name)
+bool DisplayImage::setMask(const DisplayContext& display, const QString& name)
 {
     const LoadedImage mask = display.loadImage(name);
     if (mask.isNull())

@@ -10,7 +10,7 @@
 
 namespace velkor::platform {
 
-class Display;
+class DisplayContext;
 
 /// An image of the assets drawn at a size in content units around its anchor. It can be tinted (every
 /// pixel multiplied by a colour), stretched unevenly (setSize), turned and mirrored (the object's rotation
@@ -21,10 +21,10 @@ class DisplayImage : public DisplayObject
 {
 public:
     /// The image file `name` drawn at width x height; null (with a log line) when it cannot be loaded.
-    static DisplayImage* create(DisplayGroup* parent, const Display& display, const QString& name, double width,
+    static DisplayImage* create(DisplayGroup* parent, const DisplayContext& display, const QString& name, double width,
                                 double height);
     /// The same at the image's own size in content units.
-    static DisplayImage* create(DisplayGroup* parent, const Display& display, const QString& name);
+    static DisplayImage* create(DisplayGroup* parent, const DisplayContext& display, const QString& name);
     /// One frame of a sheet, at the frame's size unless a size is given; null for a missing sheet or frame.
     static DisplayImage* fromSheet(DisplayGroup* parent, const ImageSheetPtr& sheet, int frame, double width = 0,
                                    double height = 0);
@@ -40,7 +40,7 @@ public:
     void setAnchor(double x, double y);
 
     /// Cuts the image with the mask file `name`; false (mask unchanged) when it cannot be loaded.
-    bool setMask(const Display& display, const QString& name);
+    bool setMask(const DisplayContext& display, const QString& name);
     void clearMask();
     bool hasMask() const { return !mask_.isNull(); }
     QPointF maskOffset() const { return maskOffset_; }

@@ -1,6 +1,6 @@
 #include "platform/DisplayShape.h"
 
-#include "platform/Display.h"
+#include "platform/DisplayContext.h"
 #include "platform/ImageTint.h"
 
 #include <QBrush>
@@ -46,7 +46,7 @@ void DisplayShape::setStrokeWidth(double width)
     strokeWidth_ = std::max(0.0, width);
 }
 
-bool DisplayShape::setStrokeImage(const Display& display, const QString& name)
+bool DisplayShape::setStrokeImage(const DisplayContext& display, const QString& name)
 {
     const LoadedImage image = display.loadImage(name);
     if (image.isNull())

@@ -12,7 +12,7 @@
 
 namespace velkor::platform {
 
-class Display;
+class DisplayContext;
 
 /// Base of the drawn shapes: a fill (a colour, or a two-stop gradient multiplied by a tint) and a stroke
 /// (colour, width, optionally painted with a stroke image).
@@ -36,7 +36,7 @@ public:
     void setStrokeWidth(double width);
     /// Paints the stroke with an image of the assets, multiplied by the stroke colour. False (and no
     /// change) when the image cannot be loaded.
-    bool setStrokeImage(const Display& display, const QString& name);
+    bool setStrokeImage(const DisplayContext& display, const QString& name);
 
     const Anchor& anchor() const { return anchor_; }
     void setAnchor(double x, double y);

@@ -1,6 +1,6 @@
 #include "platform/DisplaySnapshot.h"
 
-#include "platform/Display.h"
+#include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 
 #include <QGraphicsScene>
@@ -11,7 +11,7 @@
 
 namespace velkor::platform {
 
-DisplaySnapshot::DisplaySnapshot(DisplayGroup* parent, const Display& display, double width, double height)
+DisplaySnapshot::DisplaySnapshot(DisplayGroup* parent, const DisplayContext& display, double width, double height)
     : DisplayObject(parent), display_(display), width_(std::max(0.0, width)), height_(std::max(0.0, height)),
       scene_(std::make_unique<QGraphicsScene>()), group_(new DisplayGroup)
 {

@@ -10,7 +10,7 @@ class QGraphicsScene;
 
 namespace velkor::platform {
 
-class Display;
+class DisplayContext;
 
 /// A render-to-texture layer: objects put into group() are drawn once into a cached texture when
 /// invalidate() is called, and the layer shows that texture until the next invalidate. Costly drawings
@@ -20,7 +20,7 @@ class DisplaySnapshot : public DisplayObject
 public:
     /// A layer of width x height content units centred on its position; the group's origin is its centre.
     /// `display` gives the texture's pixel density and must outlive the layer.
-    DisplaySnapshot(DisplayGroup* parent, const Display& display, double width, double height);
+    DisplaySnapshot(DisplayGroup* parent, const DisplayContext& display, double width, double height);
     ~DisplaySnapshot() override;
 
     /// The content; changes to it show only after invalidate().
@@ -37,7 +37,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    const Display& display_;
+    const DisplayContext& display_;
     double width_;
     double height_;
     std::unique_ptr<QGraphicsScene> scene_; ///< off-screen scene that owns the group

@@ -1,6 +1,6 @@
 #include "platform/DisplayText.h"
 
-#include "platform/Display.h"
+#include "platform/DisplayContext.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -16,7 +16,7 @@ constexpr double kUnbounded = 1e7;
 
 } // namespace
 
-DisplayText::DisplayText(DisplayGroup* parent, const Display& display, const QString& text, const Font& font,
+DisplayText::DisplayText(DisplayGroup* parent, const DisplayContext& display, const QString& text, const Font& font,
                          double size)
     : DisplayObject(parent), display_(display), text_(text), font_(font), size_(std::max(0.0, size))
 {

@@ -10,7 +10,7 @@
 
 namespace velkor::platform {
 
-class Display;
+class DisplayContext;
 
 /// A text in a font at a size in content units (fractions allowed). Without a box width it is one line as
 /// wide as its text; with a box width it wraps inside the box and aligns in it. The anchor places the box
@@ -27,7 +27,8 @@ public:
     };
 
     /// `display` resolves the font and must outlive the text.
-    DisplayText(DisplayGroup* parent, const Display& display, const QString& text, const Font& font, double size);
+    DisplayText(DisplayGroup* parent, const DisplayContext& display, const QString& text, const Font& font,
+                double size);
 
     const QString& text() const { return text_; }
     void setText(const QString& text);
@@ -65,7 +66,7 @@ private:
     int flags() const;
     QRectF box() const { return anchor_.box(contentWidth(), contentHeight()); }
 
-    const Display& display_;
+    const DisplayContext& display_;
     QString text_;
     Font font_;
     double size_;

@@ -5,7 +5,7 @@
 namespace velkor::platform {
 
 /// Which face a text uses: the platform's regular or bold system font, an installed family, or a font
-/// file among the assets ("fonts/dash2.ttf"). Resolved to a Qt font by Display.
+/// file among the assets ("fonts/dash2.ttf"). Resolved to a Qt font by DisplayContext.
 class Font
 {
 public:

@@ -1,5 +1,5 @@
 #include "platform/DisplayImage.h"
-#include "platform/Display.h"
+#include "platform/DisplayContext.h"
 #include "platform/DisplaySprite.h"
 #include "support/LogCapture.h"
 #include "tests/platform/DisplayRenderSupport.h"
@@ -52,20 +52,20 @@ TEST_F(DisplayImageTest, HighResolutionVariantFromOnePointOnePixelsPerUnit)
     };
     for (const Case& c :
          {Case{1.0, 1, Qt::red}, Case{1.09, 1, Qt::red}, Case{1.1, 2, Qt::blue}, Case{3.0, 2, Qt::blue}}) {
-        const Display display(AssetDirectory({dir.path()}), c.pixelsPerUnit);
+        const DisplayContext display(AssetDirectory({dir.path()}), c.pixelsPerUnit);
         const LoadedImage image = display.loadImage("plain.png");
         EXPECT_EQ(image.scale, c.scale) << c.pixelsPerUnit;
         EXPECT_EQ(image.image.pixelColor(0, 0), c.colour) << c.pixelsPerUnit;
         EXPECT_DOUBLE_EQ(image.width(), 40);
     }
     // Without an "@2x" file the plain one serves every density.
-    const Display dense(AssetDirectory({dir.path()}), 2.0);
+    const DisplayContext dense(AssetDirectory({dir.path()}), 2.0);
     EXPECT_EQ(dense.loadImage("only1x.png").scale, 1);
 }
 
 TEST_F(DisplayImageTest, FailedLoadMakesNoObjectAndLogs)
 {
-    const Display display(AssetDirectory({dir.path()}));
+    const DisplayContext display(AssetDirectory({dir.path()}));
     TestStage stage;
     test::LogCapture log;
     EXPECT_EQ(DisplayImage::create(stage.root, display, "nothing.png", 10, 10), nullptr);
@@ -78,7 +78,7 @@ TEST_F(DisplayImageTest, FailedLoadMakesNoObjectAndLogs)
 
 TEST_F(DisplayImageTest, SizeStretchTintRotationAndMirroring)
 {
-    const Display display(AssetDirectory({dir.path()}));
+    const DisplayContext display(AssetDirectory({dir.path()}));
     TestStage stage;
     DisplayImage* image = DisplayImage::create(stage.root, display, "white.png", 40, 10);
     ASSERT_NE(image, nullptr);
@@ -103,7 +103,7 @@ TEST_F(DisplayImageTest, SizeStretchTintRotationAndMirroring)
 
 TEST_F(DisplayImageTest, MaskShowsWhiteHalfAndFollowsOffsetAndMirroring)
 {
-    const Display display(AssetDirectory({dir.path()}));
+    const DisplayContext display(AssetDirectory({dir.path()}));
     for (double xScale : {1.0, -1.0}) {
         TestStage stage;
         DisplayImage* image = DisplayImage::create(stage.root, display, "white.png", 20, 20);
@@ -128,7 +128,7 @@ TEST_F(DisplayImageTest, MaskShowsWhiteHalfAndFollowsOffsetAndMirroring)
 
 TEST_F(DisplayImageTest, MaskFollowsTheOwnersScale)
 {
-    const Display display(AssetDirectory({dir.path()}));
+    const DisplayContext display(AssetDirectory({dir.path()}));
     TestStage stage;
     auto* owner = new DisplayGroup(stage.root);
     owner->setScales(2, 2);
@@ -140,7 +140,7 @@ TEST_F(DisplayImageTest, MaskFollowsTheOwnersScale)
 
 TEST_F(DisplayImageTest, SheetFramesRowByRowAndSpritesChangeFrame)
 {
-    const Display display(AssetDirectory({dir.path()}));
+    const DisplayContext display(AssetDirectory({dir.path()}));
     const ImageSheetPtr sheet = display.loadSheet("sheet.png", 10, 10);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->frameCount(), 6);
@@ -165,7 +165,7 @@ TEST_F(DisplayImageTest, SheetFramesRowByRowAndSpritesChangeFrame)
 
 TEST(DisplayAssets, ManifestSheetsLoadWithTheirFrameLayout)
 {
-    const Display display;
+    const DisplayContext display;
     const ImageSheetPtr leds = display.loadSheet("leds.png");
     ASSERT_NE(leds, nullptr);
     EXPECT_EQ(leds->frameCount(), 8);

@@ -1,6 +1,6 @@
-#include "platform/Display.h"
 #include "platform/DisplayCircle.h"
 #include "platform/DisplayContainer.h"
+#include "platform/DisplayContext.h"
 #include "platform/DisplayLine.h"
 #include "platform/DisplayRect.h"
 #include "tests/platform/DisplayRenderSupport.h"
@@ -106,7 +106,7 @@ TEST(DisplayLine, StrokeImagePaintsInTheStrokeColour)
 {
     QTemporaryDir dir;
     testing::writeImage(dir, "line4.png", 8, 4, Qt::white);
-    const Display display(AssetDirectory({dir.path()}));
+    const DisplayContext display(AssetDirectory({dir.path()}));
     TestStage stage;
     auto* line = new DisplayLine(stage.root, -50, 0, 50, 0);
     line->setStrokeWidth(6);

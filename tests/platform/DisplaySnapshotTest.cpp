@@ -1,6 +1,6 @@
 #include "platform/DisplaySnapshot.h"
 #include "platform/BrightnessFilter.h"
-#include "platform/Display.h"
+#include "platform/DisplayContext.h"
 #include "platform/DisplayRect.h"
 #include "tests/platform/DisplayRenderSupport.h"
 
@@ -13,7 +13,7 @@ using testing::TestStage;
 
 TEST(DisplaySnapshot, ShowsItsContentAsOfTheLastInvalidate)
 {
-    const Display display(AssetDirectory(), 2.0);
+    const DisplayContext display(AssetDirectory(), 2.0);
     TestStage stage;
     auto* layer = new DisplaySnapshot(stage.root, display, 100, 100);
     layer->setPosition(10, 0);

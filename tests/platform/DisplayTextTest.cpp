@@ -1,5 +1,5 @@
 #include "platform/DisplayText.h"
-#include "platform/Display.h"
+#include "platform/DisplayContext.h"
 #include "platform/FontCatalog.h"
 #include "support/LogCapture.h"
 #include "tests/platform/DisplayRenderSupport.h"
@@ -15,7 +15,7 @@ using testing::TestStage;
 
 TEST(DisplayText, WidthGrowsWithTheSizeAndFractionalSizesCount)
 {
-    const Display display;
+    const DisplayContext display;
     TestStage stage;
     auto* small = new DisplayText(stage.root, display, "0123456789", Font::systemBold(), 20);
     auto* half = new DisplayText(stage.root, display, "0123456789", Font::systemBold(), 20.5);
@@ -30,7 +30,7 @@ TEST(DisplayText, WidthGrowsWithTheSizeAndFractionalSizesCount)
 
 TEST(DisplayText, HorizontalScaleSqueezesTheDrawnTextNotTheMeasuredWidth)
 {
-    const Display display;
+    const DisplayContext display;
     TestStage stage;
     auto* text = new DisplayText(stage.root, display, "A long driver name", Font::system(), 24);
     const double natural = text->naturalWidth();
@@ -42,7 +42,7 @@ TEST(DisplayText, HorizontalScaleSqueezesTheDrawnTextNotTheMeasuredWidth)
 
 TEST(DisplayText, RightEdgeOfABoxAndWrapping)
 {
-    const Display display;
+    const DisplayContext display;
     TestStage stage;
     auto* text = new DisplayText(stage.root, display, "1:23.456", Font::systemBold(), 24);
     text->setBoxWidth(170);
@@ -73,7 +73,7 @@ TEST(DisplayText, RightEdgeOfABoxAndWrapping)
 
 TEST(DisplayText, FontFilesResolveAndMissingOnesFallBackToTheBoldSystemFont)
 {
-    const Display display;
+    const DisplayContext display;
     const QFont digits = display.font(Font::file(QString::fromUtf8(kDigitFontPath.data(), kDigitFontPath.size())), 24);
     EXPECT_TRUE(QFontInfo(digits).family().contains("DSEG", Qt::CaseInsensitive))
         << QFontInfo(digits).family().toStdString();

@@ -12,13 +12,13 @@ namespace velkor::platform {
 /// What display objects need from the screen and the assets: the device pixels per content unit (which
 /// picks the "@2x" artwork), image and sheet loading with a cache, and font resolution. One instance is
 /// made at start and handed to every screen; it must outlive the objects made with it.
-class Display
+class DisplayContext
 {
 public:
     /// From this many device pixels per content unit on, images come from their "@2x" files.
     static constexpr double kHighResolutionFrom = 1.1;
 
-    explicit Display(AssetDirectory assets = AssetDirectory::standard(), double pixelsPerUnit = 1.0);
+    explicit DisplayContext(AssetDirectory assets = AssetDirectory::standard(), double pixelsPerUnit = 1.0);
 
     const AssetDirectory& assets() const { return assets_; }
 

@@ -1,4 +1,4 @@
-#include "platform/Display.h"
+#include "platform/DisplayContext.h"
 
 #include "app/model/Log.h"
 #include "platform/AssetManifest.h"
@@ -8,11 +8,11 @@
 
 namespace velkor::platform {
 
-Display::Display(AssetDirectory assets, double pixelsPerUnit)
+DisplayContext::DisplayContext(AssetDirectory assets, double pixelsPerUnit)
     : assets_(std::move(assets)), pixelsPerUnit_(pixelsPerUnit)
 {}
 
-QString Display::highResolutionName(const QString& name)
+QString DisplayContext::highResolutionName(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
@@ -21,7 +21,7 @@ QString Display::highResolutionName(const QString& name)
     return name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
 }
 
-LoadedImage Display::loadImage(const QString& name) const
+LoadedImage DisplayContext::loadImage(const QString& name) const
 {
     const bool high = prefersHighResolution();
     const QString key = (high ? QStringLiteral("2:") : QStringLiteral("1:")) + name;
@@ -47,7 +47,7 @@ LoadedImage Display::loadImage(const QString& name) const
     return loaded;
 }
 
-ImageSheetPtr Display::loadSheet(const QString& name) const
+ImageSheetPtr DisplayContext::loadSheet(const QString& name) const
 {
     const ImageAsset* asset = findImageAsset(name.toStdString());
     if (asset == nullptr || !asset->isSheet()) {
@@ -57,7 +57,7 @@ ImageSheetPtr Display::loadSheet(const QString& name) const
     return loadSheet(name, asset->frameWidth, asset->frameHeight, asset->frameCount);
 }
 
-ImageSheetPtr Display::loadSheet(const QString& name, int frameWidth, int frameHeight, int frameCount) const
+ImageSheetPtr DisplayContext::loadSheet(const QString& name, int frameWidth, int frameHeight, int frameCount) const
 {
     LoadedImage image = loadImage(name);
     if (image.isNull())
@@ -65,7 +65,7 @@ ImageSheetPtr Display::loadSheet(const QString& name, int frameWidth, int frameH
     return std::make_shared<const ImageSheet>(std::move(image), frameWidth, frameHeight, frameCount);
 }
 
-QString Display::familyOfFile(const QString& assetPath, QString* styleName) const
+QString DisplayContext::familyOfFile(const QString& assetPath, QString* styleName) const
 {
     if (const auto it = faces_.constFind(assetPath); it != faces_.constEnd()) {
         *styleName = it->style;
@@ -87,7 +87,7 @@ QString Display::familyOfFile(const QString& assetPath, QString* styleName) cons
     return face.family;
 }
 
-QFont Display::font(const Font& spec, int pixelSize) const
+QFont DisplayContext::font(const Font& spec, int pixelSize) const
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     bool bold = spec.kind() != Font::Kind::System;
