@@ -1,6 +1,5 @@
 #include "platform/Easing.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace velkor::platform {
@@ -12,7 +11,10 @@ constexpr double kBackOvershoot = 1.70158;
 
 double ease(Easing curve, double t)
 {
-    t = std::clamp(t, 0.0, 1.0);
+    if (t <= 0)
+        return 0;
+    if (t >= 1)
+        return 1;
     switch (curve) {
     case Easing::Linear:
         return t;
@@ -23,12 +25,10 @@ double ease(Easing curve, double t)
     case Easing::InOutQuad:
         return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
     case Easing::InExpo:
-        return t <= 0 ? 0 : std::pow(2, 10 * (t - 1));
+        return std::pow(2, 10 * (t - 1));
     case Easing::OutExpo:
-        return t >= 1 ? 1 : 1 - std::pow(2, -10 * t);
+        return 1 - std::pow(2, -10 * t);
     case Easing::InOutExpo:
-        if (t <= 0 || t >= 1)
-            return t;
         return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
     case Easing::InBack:
         return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);

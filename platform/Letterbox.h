@@ -11,7 +11,7 @@ struct Letterbox
 {
     /// Screen pixels per content unit.
     double scale = 1;
-    /// Content position of the screen's top-left corner: zero or negative.
+    /// Content position of the screen's top-left corner: zero or negative, on a whole screen pixel.
     QPointF screenOrigin;
     /// The whole screen in content units (at least the canvas size).
     QSizeF actualContentSize;

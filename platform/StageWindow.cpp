@@ -73,7 +73,12 @@ void StageWindow::applyLetterbox()
     stage_.setScreenSize(viewport()->size());
     const Letterbox& box = stage_.letterbox();
     setTransform(QTransform::fromScale(box.scale, box.scale));
-    setSceneRect(stage_.screenRect());
+    // The view places its scene rect by a whole-pixel scroll offset, truncated. The letterbox origin lies on a
+    // whole pixel; nudging the rect a hair outwards keeps rounding error from truncating it a pixel short,
+    // and a hair smaller than the viewport keeps the view from scrolling.
+    const QRectF screen = stage_.screenRect();
+    const double hair = 0.25 / box.scale;
+    setSceneRect(screen.adjusted(-1e-6, -1e-6, -hair, -hair));
 }
 
 void StageWindow::resizeEvent(QResizeEvent* event)
