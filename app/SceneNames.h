@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace velkor::scenes {
+
+// Scene names of the scene manager.
+inline constexpr std::string_view VehiclePage = "vehiclePage";
+inline constexpr std::string_view RacePage = "racePage";
+inline constexpr std::string_view LiteHudPage = "liteHudPage";
+inline constexpr std::string_view TimingPage = "timingPage";
+inline constexpr std::string_view GraphPage = "graphPage";
+inline constexpr std::string_view MapPage = "mapPage";
+inline constexpr std::string_view MainMenuPage = "mainmenuPage";
+inline constexpr std::string_view LoginPage = "loginPage";
+inline constexpr std::string_view DataProcessor = "dataprocessor";
+
+} // namespace velkor::scenes
