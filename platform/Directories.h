@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace velkor::platform {
 
@@ -16,12 +17,12 @@ public:
     virtual std::filesystem::path resources() const = 0;
 };
 
-/// Fixed directories under one root (tests use a temporary one); documents and caches are created.
-class FakeDirectories : public Directories
+/// Three given directories; documents and caches are created when missing.
+class FixedDirectories : public Directories
 {
 public:
-    explicit FakeDirectories(const std::filesystem::path& root)
-        : documents_(root / "documents"), caches_(root / "caches"), resources_(root / "resources")
+    FixedDirectories(std::filesystem::path documents, std::filesystem::path caches, std::filesystem::path resources)
+        : documents_(std::move(documents)), caches_(std::move(caches)), resources_(std::move(resources))
     {
         std::error_code ec;
         std::filesystem::create_directories(documents_, ec);
@@ -36,6 +37,15 @@ private:
     std::filesystem::path documents_;
     std::filesystem::path caches_;
     std::filesystem::path resources_;
+};
+
+/// "documents", "caches" and "resources" under one root (tests use a temporary one).
+class FakeDirectories : public FixedDirectories
+{
+public:
+    explicit FakeDirectories(const std::filesystem::path& root)
+        : FixedDirectories(root / "documents", root / "caches", root / "resources")
+    {}
 };
 
 } // namespace velkor::platform

@@ -1,7 +1,5 @@
 #include "platform/StandardDirectories.h"
 
-#include "app/model/Log.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -9,22 +7,22 @@
 namespace velkor::platform {
 namespace {
 
-std::filesystem::path ensure(const QString& dir)
+std::filesystem::path location(QStandardPaths::StandardLocation which)
 {
-    if (!QDir().mkpath(dir))
-        logLine("[PLATFORM] cannot create directory " + dir.toStdString());
-    return std::filesystem::path(dir.toStdString());
+    return QStandardPaths::writableLocation(which).toStdString();
+}
+
+std::filesystem::path assets()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
+    return QDir(beside).exists() ? std::filesystem::path(beside.toStdString())
+                                 : std::filesystem::path(VELKOR_ASSETS_DIR);
 }
 
 } // namespace
 
 StandardDirectories::StandardDirectories()
-    : documents_(ensure(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))),
-      caches_(ensure(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)))
-{
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
-    resources_ =
-        QDir(beside).exists() ? std::filesystem::path(beside.toStdString()) : std::filesystem::path(VELKOR_ASSETS_DIR);
-}
+    : FixedDirectories(location(QStandardPaths::AppDataLocation), location(QStandardPaths::CacheLocation), assets())
+{}
 
 } // namespace velkor::platform
