@@ -39,9 +39,13 @@ bool Input::touch(TouchPhase phase, TouchId id, const QPointF& content)
         consumed = holder->dispatchTouch(event);
     } else {
         captures_.erase(id);
-        for (DisplayObject* obj : stage_.touchTargetsAt(content)) {
-            if (obj->isRemoved())
-                continue; // taken out by an earlier listener of this very event
+        // Guarded: a listener may take objects out of the display while this event is on its way.
+        std::vector<QPointer<DisplayObject>> targets;
+        for (DisplayObject* obj : stage_.touchTargetsAt(content))
+            targets.emplace_back(obj);
+        for (const auto& obj : targets) {
+            if (!obj || obj->isRemoved())
+                continue;
             if (obj->dispatchTouch(event)) {
                 consumed = true;
                 break;

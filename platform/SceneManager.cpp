@@ -128,14 +128,21 @@ void SceneManager::placeView(Scene& scene, DisplayGroup& layer)
     layer.insert(&scene.view());
 }
 
-void SceneManager::doGoto(const std::string& name, const GotoOptions& options)
+bool SceneManager::settleFor(const std::string& name)
 {
     if (!isRegistered(name) && !scene(name)) {
         logLine("[SCENE] unknown scene '" + name + "'");
-        return;
+        return false;
     }
     finishChange();
     closeOverlay();
+    return true;
+}
+
+void SceneManager::doGoto(const std::string& name, const GotoOptions& options)
+{
+    if (!settleFor(name))
+        return;
     if (current_ && current_->name() == name)
         return; // already on screen
 
@@ -197,12 +204,8 @@ void SceneManager::finishChange()
 
 void SceneManager::doShowOverlay(const std::string& name, const OverlayOptions& options)
 {
-    if (!isRegistered(name) && !scene(name)) {
-        logLine("[SCENE] unknown scene '" + name + "'");
+    if (!settleFor(name))
         return;
-    }
-    finishChange();
-    closeOverlay();
     if (current_ && current_->name() == name) {
         logLine("[SCENE] '" + name + "' is the current scene and cannot be its own overlay");
         return;

@@ -78,6 +78,8 @@ public:
 
 private:
     void run(std::function<void()> op);
+    /// Checks the name, then ends a running fade and closes the overlay before a new change.
+    bool settleFor(const std::string& name);
     void doGoto(const std::string& name, const GotoOptions& options);
     void doShowOverlay(const std::string& name, const OverlayOptions& options);
     void doRemove(const std::string& name);

@@ -50,9 +50,10 @@ QSizeF Stage::canvasSize() const
     return orientation_ == Orientation::Landscape ? QSizeF(960, 640) : QSizeF(640, 960);
 }
 
-void Stage::setScreenSize(const QSizeF& pixels)
+void Stage::setScreenSize(const QSizeF& pixels, double devicePixelRatio)
 {
     letterbox_ = Letterbox::fit(pixels, canvasSize());
+    devicePixelRatio_ = devicePixelRatio > 0 ? devicePixelRatio : 1;
 }
 
 QList<DisplayObject*> Stage::touchTargetsAt(const QPointF& content)

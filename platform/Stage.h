@@ -36,8 +36,11 @@ public:
     /// 960 x 640 in landscape, 640 x 960 upright.
     QSizeF canvasSize() const;
 
-    /// Fits the canvas to a screen of this many pixels (the window's drawing area).
-    void setScreenSize(const QSizeF& pixels);
+    /// Fits the canvas to a screen of this many pixels (the window's drawing area, in device-independent
+    /// pixels) with `devicePixelRatio` device pixels to each.
+    void setScreenSize(const QSizeF& pixels, double devicePixelRatio = 1);
+    /// Device pixels per content unit (for choosing "@2x" images).
+    double devicePixelsPerContentUnit() const { return letterbox_.scale * devicePixelRatio_; }
     const Letterbox& letterbox() const { return letterbox_; }
     QPointF screenOrigin() const { return letterbox_.screenOrigin; }
     QSizeF actualContentSize() const { return letterbox_.actualContentSize; }
@@ -56,6 +59,7 @@ private:
     DisplayGroup* overlayLayer_;
     DisplayGroup* topLayer_;
     Letterbox letterbox_;
+    double devicePixelRatio_ = 1;
 };
 
 } // namespace velkor::platform

@@ -70,7 +70,7 @@ QPointF StageWindow::toContent(const QPointF& viewportPixels) const
 
 void StageWindow::applyLetterbox()
 {
-    stage_.setScreenSize(viewport()->size());
+    stage_.setScreenSize(viewport()->size(), devicePixelRatioF());
     const Letterbox& box = stage_.letterbox();
     setTransform(QTransform::fromScale(box.scale, box.scale));
     // The view places its scene rect by a whole-pixel scroll offset, truncated. The letterbox origin lies on a

@@ -36,6 +36,8 @@ TEST_P(LetterboxGeometry, FitsTheCanvasUniformlyAndCentresIt)
     EXPECT_NEAR(stage.screenOrigin().y(), c.origin.y(), 1e-9);
     EXPECT_NEAR(stage.actualContentSize().width(), c.content.width(), 1e-9);
     EXPECT_NEAR(stage.actualContentSize().height(), c.content.height(), 1e-9);
+    stage.setScreenSize(QSizeF(c.width, c.height), 2);
+    EXPECT_NEAR(stage.devicePixelsPerContentUnit(), 2 * c.scale, 1e-9);
 }
 
 // 1920 x 1080 is wider than 3:2, so the canvas fills the height and the sides lie outside it.

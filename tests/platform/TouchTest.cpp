@@ -149,6 +149,20 @@ TEST_F(TouchTest, RemovedCaptureHolderLetsTheTouchGoWhereItIs)
     EXPECT_EQ(rec.seen, (std::vector<std::string>{"app:moved"}));
 }
 
+TEST_F(TouchTest, ObjectDeletedByAnEarlierListenerIsSkipped)
+{
+    auto* below = box(&core.stage.sceneLayer(), 100, 100);
+    auto* top = box(&core.stage.sceneLayer(), 100, 100);
+    below->addTouchListener(rec.listener("below", true));
+    top->addTouchListener([&](TouchEvent&) {
+        delete below; // not the deferred removeSelf: gone at once
+        return false;
+    });
+    core.input.addTouchListener(rec.listener("app", false));
+    touch(TouchPhase::Began, 100, 100);
+    EXPECT_EQ(rec.seen, (std::vector<std::string>{"app:began"}));
+}
+
 // What a clipping container looks like to input: a group whose shape bounds its children.
 class ClipGroup : public DisplayGroup
 {
