@@ -1,8 +1,8 @@
 #include "FakeHost.h"
+#include "app/model/TelemetryJson.h"
 #include "support/F12016Datagram.h"
 #include "support/Fm7Datagram.h"
 #include "support/LogCapture.h"
-#include "support/ModelFingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -221,19 +221,19 @@ TEST_F(Fm7Test, JoiningMidSessionFollowsThePosition)
 TEST_F(Fm7Test, RaceOffChangesNothingAndIsStillAnUpdate)
 {
     decodeTwice({});
-    const std::string before = test::modelFingerprint(t);
+    const std::string before = toJson(t).dump();
     Fm7Fields off;
     off.raceOn = 0;
     off.rpm = 1234;
     const DecodeResult result = decode(off);
     EXPECT_EQ(result, (DecodeResult{false, true, false}));
-    EXPECT_EQ(test::modelFingerprint(t), before);
+    EXPECT_EQ(toJson(t).dump(), before);
 }
 
 TEST_F(Fm7Test, OtherLengthsAreRefusedAndOnlyTheOldFormatLogsInEveryBuild)
 {
     decodeTwice({});
-    const std::string before = test::modelFingerprint(t);
+    const std::string before = toJson(t).dump();
     auto datagram = buildFm7({});
     EXPECT_EQ(decode(std::vector<std::byte>(datagram.begin(), datagram.begin() + 232)), DecodeResult::rejected());
     EXPECT_EQ(log.lines.back(), "Unsupported protocol detected, 232, OLD packet version!");
@@ -245,7 +245,7 @@ TEST_F(Fm7Test, OtherLengthsAreRefusedAndOnlyTheOldFormatLogsInEveryBuild)
     host.decoder.setDevelopmentSimulator(true);
     decode(datagram);
     EXPECT_EQ(log.lines.back(), "Unexpected packet size detected, 312, possibly newer packet version!");
-    EXPECT_EQ(test::modelFingerprint(t), before);
+    EXPECT_EQ(toJson(t).dump(), before);
 
     // A speed that cannot be a whole number comes only from a broken datagram.
     auto broken = buildFm7({});
@@ -254,7 +254,7 @@ TEST_F(Fm7Test, OtherLengthsAreRefusedAndOnlyTheOldFormatLogsInEveryBuild)
     broken[246] = std::byte{0xC0};
     broken[247] = std::byte{0x7F};
     EXPECT_EQ(decode(broken), DecodeResult::rejected());
-    EXPECT_EQ(test::modelFingerprint(t), before);
+    EXPECT_EQ(toJson(t).dump(), before);
 }
 
 TEST_F(Fm7Test, ButtonMessageComesBeforeTheFormat)

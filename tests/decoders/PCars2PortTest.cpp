@@ -1,10 +1,10 @@
 #include "PCarsHost.h"
 #include "app/model/TelemetryHub.h"
+#include "app/model/TelemetryJson.h"
 #include "decoders/TrackIdentification.h"
 #include "model/SteppedTimers.h"
 #include "support/F12016Datagram.h"
 #include "support/LogCapture.h"
-#include "support/ModelFingerprint.h"
 #include "support/PCarsDatagram.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +54,11 @@ TEST_P(PCars2PortTable, AcceptsOrRefuses)
     const PortCase& c = GetParam();
     test::LogCapture log;
     test::PCarsHost host;
-    const std::string before = test::modelFingerprint(host.telemetry);
+    const std::string before = toJson(host.telemetry).dump();
     EXPECT_EQ(host.pcars2(c.datagram()), c.result);
     EXPECT_EQ(host.interfaces, c.interfaces);
     EXPECT_EQ(host.alerts.size(), c.alerts);
-    EXPECT_EQ(test::modelFingerprint(host.telemetry) != before, c.changed);
+    EXPECT_EQ(toJson(host.telemetry).dump() != before, c.changed);
 }
 
 const DecodeResult kRefused = DecodeResult::rejected();
@@ -151,12 +151,12 @@ TEST(PCars2Port, SharedMemoryMarkRefusesLaterTelemetryWithOneAlert)
     host.pcars2(pcars2Telemetry());
     host.pcars2(pcars2Telemetry(3));
     EXPECT_TRUE(host.decoder.pcars().sharedMemoryDetected());
-    const std::string before = test::modelFingerprint(host.telemetry);
+    const std::string before = toJson(host.telemetry).dump();
     EXPECT_EQ(host.pcars2(pcars2Telemetry()), DecodeResult::rejected());
     EXPECT_EQ(host.pcars2(pcars2Telemetry()), DecodeResult::rejected());
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].message, kSharedMemoryAlert);
-    EXPECT_EQ(test::modelFingerprint(host.telemetry), before);
+    EXPECT_EQ(toJson(host.telemetry).dump(), before);
     EXPECT_EQ(host.pcars2(pcars2Telemetry(3)).isUpdate, true) << "kind 3 itself is still decoded";
     EXPECT_EQ(host.pcars2(test::buildPCarsAdditionalStrings(0, {}, 1100)).isUpdate, true);
 

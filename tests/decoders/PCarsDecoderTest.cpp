@@ -1,7 +1,7 @@
 #include "PCarsHost.h"
+#include "app/model/TelemetryJson.h"
 #include "support/F12016Datagram.h"
 #include "support/LogCapture.h"
-#include "support/ModelFingerprint.h"
 #include "support/PCarsDatagram.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +177,7 @@ TEST_F(PCarsTest, RefusedDatagramsLeaveTheModelUnchanged)
 {
     decodeTwice({});
     host.decoder.setDevelopmentSimulator(true);
-    const std::string before = test::modelFingerprint(t);
+    const std::string before = toJson(t).dump();
     struct Case
     {
         std::vector<std::byte> datagram;
@@ -217,7 +217,7 @@ TEST_F(PCarsTest, RefusedDatagramsLeaveTheModelUnchanged)
             EXPECT_TRUE(log.lines.empty()) << log.lines.front();
         }
     }
-    EXPECT_EQ(test::modelFingerprint(t), before);
+    EXPECT_EQ(toJson(t).dump(), before);
     EXPECT_TRUE(host.alerts.empty());
 }
 
@@ -280,7 +280,7 @@ TEST_F(PCarsTest, OnTheProjectCars2PortOnlyAFreshStartIsANewSession)
 TEST_F(PCarsTest, CarCountZeroOrNegative)
 {
     decodeTwice({});
-    const std::string before = test::modelFingerprint(t);
+    const std::string before = toJson(t).dump();
     PCarsTelemetryFields f;
     f.numParticipants = 0;
     f.participants[0].x = 999;
@@ -297,7 +297,7 @@ TEST_F(PCarsTest, CarCountZeroOrNegative)
     EXPECT_FALSE(t.sessionRunning);
     EXPECT_EQ(t.sessionID, 0);
     EXPECT_EQ(t.player.get(1)->rp, 4);
-    EXPECT_NE(test::modelFingerprint(t), before);
+    EXPECT_NE(toJson(t).dump(), before);
 }
 
 } // namespace
