@@ -45,6 +45,11 @@ struct PortCase
     bool changed; ///< the model took something from the datagram
 };
 
+void PrintTo(const PortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PCars2PortTable : public ::testing::TestWithParam<PortCase>
 {
 };

@@ -16,6 +16,11 @@ struct TrackCase
     const char* layout;
 };
 
+void PrintTo(const TrackCase& c, std::ostream* os)
+{
+    *os << (c.pcars2 ? "PCARS2 " : "PCARS ") << c.length << " m";
+}
+
 class TrackIdentificationTest : public ::testing::TestWithParam<TrackCase>
 {
 protected:
