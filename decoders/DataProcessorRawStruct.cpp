@@ -52,9 +52,8 @@ void DataProcessorRawStruct::setOptions(bool useKph, bool useDegF, const Decoder
 void DataProcessorRawStruct::processSystemEvent(std::string_view eventType, Telemetry&)
 {
     if (eventType == "applicationResume") {
-        pc2_warningShown_ = false;
-        pc2_udpAndSMWarningShown_ = false;
-        pc2_sharedMemoryDetected_ = false;
+        pcars2Port_.resume();
+        pcars_.resume();
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/model/Telemetry.h"
+#include "decoders/DecoderServices.h"
 #include "decoders/DecodingFrame.h"
+#include "decoders/PCars2Port.h"
+#include "decoders/PCarsDecoder.h"
 #include "decoders/PacketReader.h"
 
 #include <cstdint>
@@ -72,6 +75,24 @@ public:
     /// A matching message is handed to the model's processSignalFunc; writes no model field.
     DecodeResult processVLTransmitterFunction(std::span<const std::byte> datagram, Telemetry& telemetry);
 
+    /// The frame's native alert and interface selection, used by the Project CARS 2 port.
+    void setServices(DecoderServices services) { services_ = std::move(services); }
+
+    /// Forza Motorsport 7: 311-byte "Dash" datagrams (and the 8-byte button message).
+    DecodeResult processStructFM7(std::span<const std::byte> datagram, Telemetry& telemetry);
+
+    /// Project CARS build 1246: telemetry, participant strings and additional strings packets. The
+    /// Project CARS 2 port hands its datagrams in this format on with `bIsFromPCARS2` true.
+    DecodeResult processStructPCARS(std::span<const std::byte> datagram, Telemetry& telemetry,
+                                    bool bIsFromPCARS2 = false);
+
+    /// Project CARS 2 over UDP: the Project CARS format, the button message and the companion's
+    /// switch notice, which selects INTERFACE_PCARS2_SHAREDMEM in the middle of this call.
+    DecodeResult processStructPCARS2(std::span<const std::byte> datagram, Telemetry& telemetry);
+
+    const pcars::PCarsDecoder& pcars() const { return pcars_; }
+    const PCars2Port& pcars2Port() const { return pcars2Port_; }
+
     bool useKph() const { return useKph_; }
     bool useDegF() const { return useDegF_; }
     TextRule textRule() const { return textRule_; }
@@ -94,11 +115,11 @@ private:
 
     // The race clock of the F1 2016 (and F1 2017) datagram in hand.
     double curRaceTime_ = 0;
-    // Project CARS 2 port notices, each shown once until the app resumes. Format memories that the
-    // frame clears sit beside these; their dispatchers clear them on FrameOutcome's two flags.
-    bool pc2_warningShown_ = false;
-    bool pc2_udpAndSMWarningShown_ = false;
-    bool pc2_sharedMemoryDetected_ = false;
+    // Project CARS (both ports) with its car slots and its shared-memory rule, and the Project CARS 2
+    // port's own notice; each notice shows once until the app resumes.
+    DecoderServices services_;
+    pcars::PCarsDecoder pcars_;
+    PCars2Port pcars2Port_;
 };
 
 } // namespace velkor::decoders

@@ -5,6 +5,7 @@
 #include "decoders/NumberText.h"
 #include "decoders/PacketReader.h"
 #include "decoders/RaceStatistics.h"
+#include "decoders/SynthesisedGauges.h"
 #include "decoders/WholeField.h"
 
 #include <cmath>
@@ -264,14 +265,7 @@ void apply(const Sample& s, Telemetry& t, const ApplyOptions& options)
     t.trackName = trackName(s.at(TrackNumber));
     t.flag = flagColour(s.at(Flag));
 
-    // The format has no oil, water or fuel-pressure values: the gauges follow the engine speed.
-    t.oilKPA = std::floor(t.rpm * 0.04);
-    t.waterKPA = std::floor(t.rpm * 0.033);
-    t.fuelKPA = std::floor(t.rpm * 0.02);
-    t.vlOilTempC = 120 + std::floor(t.rpm * 0.002);
-    t.vlWaterTempC = 120 + std::floor(t.rpm * 0.0005);
-    t.oilTemp = displayTemp(t.vlOilTempC, options.useDegF);
-    t.waterTemp = displayTemp(t.vlWaterTempC, options.useDegF);
+    synthesiseGaugesFromRpm(t, options.useDegF);
 
     t.timingCount = 1;
     t.raceOrder.set(1, 1);

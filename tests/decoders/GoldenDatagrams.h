@@ -1,6 +1,8 @@
 #pragma once
 
 #include "support/F12016Datagram.h"
+#include "support/Fm7Datagram.h"
+#include "support/PCarsDatagram.h"
 
 #include <functional>
 #include <string_view>
@@ -45,6 +47,40 @@ inline std::vector<GoldenDatagram> goldenDatagrams()
              return buildF12016(f);
          }},
         {"f12016/button_next_layout.bin", [] { return buildButtonMessage(0, 202); }},
+        {"fm7/race_lap3.bin", [] { return buildFm7({}); }},
+        {"fm7/race_lap3_best_lap.bin",
+         [] {
+             Fm7Fields f;
+             f.bestLap = 94.25f;
+             f.wheelSpeed = {0, 30, 30, 30};
+             return buildFm7(f);
+         }},
+        {"fm7/race_off.bin",
+         [] {
+             Fm7Fields f;
+             f.raceOn = 0;
+             return buildFm7(f);
+         }},
+        {"pcars/telemetry_race.bin", [] { return buildPCarsTelemetry({}); }},
+        {"pcars/strings.bin", [] { return buildPCarsStrings({}); }},
+        {"pcars/additional_strings.bin",
+         [] {
+             return buildPCarsAdditionalStrings(16, {"Eve", "Frank"});
+         }},
+        {"pcars2/telemetry_race.bin",
+         [] {
+             PCarsTelemetryFields f;
+             f.build = 1100;
+             f.trackLength = 3890.389f;
+             return buildPCarsTelemetry(f);
+         }},
+        {"pcars2/strings.bin",
+         [] {
+             PCarsStringsFields f;
+             f.build = 1100;
+             return buildPCarsStrings(f);
+         }},
+        {"pcars2/switch_notice.bin", [] { return buildSwitchNotice(); }},
     };
 }
 

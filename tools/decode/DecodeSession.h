@@ -24,7 +24,8 @@ public:
     static bool hasDecoder(int interfaceCode);
 
     /// Routes one datagram as the hub does for a binary interface: the decoder of the interface,
-    /// then "DataInit" when it answers isInit and "DataUpdate" unless it answers isUpdate false.
+    /// then "DataInit" when it answers isInit, the Project CARS track lookup on a new track length,
+    /// and "DataUpdate" unless it answers isUpdate false.
     void feed(std::span<const std::byte> datagram);
 
     const Telemetry& telemetry() const { return hub_.telemetry(); }

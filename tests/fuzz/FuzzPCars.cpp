@@ -1,0 +1,15 @@
+// The Project CARS dispatcher over arbitrary datagrams, seeded from its golden datagrams.
+#include "fuzz/FuzzHost.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static velkor::fuzz::Host host;
+    const velkor::decoders::DecodeResult result =
+        host.decoder.processStructPCARS(velkor::fuzz::bytesOf(data, size), host.telemetry);
+    if (result.isUpdate == false || !host.modelIsFinite()) {
+        std::abort();
+    }
+    return 0;
+}
