@@ -46,8 +46,7 @@ void UIControl_Brakes::setGap(double xGap, double yGap)
         return;
     for (Corner c : kCorners) {
         CornerItems& it = items(c);
-        const double x = isRightHand(c) ? xGap : -xGap;
-        const double y = isFront(c) ? -yGap : yGap;
+        const auto [x, y] = cornerPoint(c, xGap, yGap);
         it.box->setCentre(x, y);
         if (it.disc != nullptr)
             it.disc->setPosition(x, y + kDiscBelow);

@@ -44,8 +44,7 @@ void UIControl_Suspension::setGap(double xGap, double yGap)
         return;
     for (Corner c : kCorners) {
         CornerItems& it = items(c);
-        const double x = isRightHand(c) ? xGap : -xGap;
-        const double y = isFront(c) ? -yGap : yGap;
+        const auto [x, y] = cornerPoint(c, xGap, yGap);
         it.box->setCentre(x, y);
         for (DisplayImage* image : {it.shock, it.cross}) {
             if (image != nullptr)

@@ -102,8 +102,7 @@ void UIControl_Tires::layout()
     rearHub_->setPosition(0, yGap_);
     for (Corner c : kCorners) {
         CornerItems& it = items(c);
-        const double x = isRightHand(c) ? xGap_ : -xGap_;
-        const double y = isFront(c) ? -yGap_ : yGap_;
+        const auto [x, y] = cornerPoint(c, xGap_, yGap_);
         for (DisplayImage* image : {it.wheel, it.overlay}) {
             if (image != nullptr)
                 image->setPosition(x, y);
