@@ -1,6 +1,6 @@
 #include "platform/DisplayCircle.h"
 
-#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -18,25 +18,11 @@ void DisplayCircle::setRadius(double radius)
     radius_ = std::max(0.0, radius);
 }
 
-QRectF DisplayCircle::boundingRect() const
-{
-    const double m = strokeMargin();
-    return box().adjusted(-m, -m, m, m);
-}
-
-QPainterPath DisplayCircle::shape() const
+QPainterPath DisplayCircle::outline() const
 {
     QPainterPath path;
     path.addEllipse(box());
     return path;
-}
-
-void DisplayCircle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setBrush(fillBrush(box()));
-    painter->setPen(strokePen());
-    painter->drawEllipse(box());
 }
 
 } // namespace velkor::platform

@@ -13,9 +13,8 @@ public:
     double radius() const { return radius_; }
     void setRadius(double radius);
 
-    QRectF boundingRect() const override;
-    QPainterPath shape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+protected:
+    QPainterPath outline() const override;
 
 private:
     QRectF box() const { return anchor_.box(2 * radius_, 2 * radius_); }

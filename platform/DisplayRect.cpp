@@ -1,6 +1,6 @@
 #include "platform/DisplayRect.h"
 
-#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -19,25 +19,11 @@ void DisplayRect::setSize(double width, double height)
     height_ = std::max(0.0, height);
 }
 
-QRectF DisplayRect::boundingRect() const
-{
-    const double m = strokeMargin();
-    return box().adjusted(-m, -m, m, m);
-}
-
-QPainterPath DisplayRect::shape() const
+QPainterPath DisplayRect::outline() const
 {
     QPainterPath path;
     path.addRect(box());
     return path;
-}
-
-void DisplayRect::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setBrush(fillBrush(box()));
-    painter->setPen(strokePen());
-    painter->drawRect(box());
 }
 
 } // namespace velkor::platform

@@ -19,9 +19,8 @@ public:
     /// The rectangle without its stroke, in its own coordinates.
     QRectF box() const { return anchor_.box(width_, height_); }
 
-    QRectF boundingRect() const override;
-    QPainterPath shape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+protected:
+    QPainterPath outline() const override;
 
 private:
     double width_;

@@ -4,6 +4,7 @@
 #include "platform/ImageTint.h"
 
 #include <QBrush>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -62,6 +63,21 @@ void DisplayShape::setAnchor(double x, double y)
 {
     prepareGeometryChange();
     anchor_ = {x, y};
+}
+
+QRectF DisplayShape::boundingRect() const
+{
+    const double m = strokeMargin();
+    return outline().boundingRect().adjusted(-m, -m, m, m);
+}
+
+void DisplayShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const QPainterPath path = outline();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(fillBrush(path.boundingRect()));
+    painter->setPen(strokePen());
+    painter->drawPath(path);
 }
 
 QBrush DisplayShape::fillBrush(const QRectF& box) const

@@ -41,7 +41,15 @@ public:
     const Anchor& anchor() const { return anchor_; }
     void setAnchor(double x, double y);
 
+    /// A closed shape fills and strokes its outline; the line draws its own way.
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override { return outline(); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
 protected:
+    /// The outline in the object's own coordinates.
+    virtual QPainterPath outline() const { return {}; }
+
     QBrush fillBrush(const QRectF& box) const;
     QPen strokePen() const;
     /// Space the stroke takes outside the outline.

@@ -159,6 +159,35 @@ void darkPanel(QPainter& p, const QRectF& box, double radius, double topGrey, do
     p.restore();
 }
 
+void lamp(QPainter& p, QPointF c, double ringOuter, double ringInner, double glowRadius, const QColor& colour, bool lit)
+{
+    p.save();
+    if (lit) {
+        QRadialGradient glow(c, glowRadius);
+        glow.setColorAt(0.42, QColor(colour.red(), colour.green(), colour.blue(), 160));
+        glow.setColorAt(1, QColor(colour.red(), colour.green(), colour.blue(), 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(c, glowRadius, glowRadius);
+    }
+    metalRing(p, c, ringOuter, ringInner);
+    QRadialGradient lens(c - QPointF(ringInner * 0.25, ringInner * 0.3), ringInner * 1.15);
+    if (lit) {
+        lens.setColorAt(0, grey(1));
+        lens.setColorAt(0.38, colour.lighter(125));
+        lens.setColorAt(1, colour.darker(125));
+    } else {
+        lens.setColorAt(0, colour.darker(270));
+        lens.setColorAt(1, colour.darker(620));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(lens);
+    p.drawEllipse(c, ringInner, ringInner);
+    p.setBrush(grey(1, lit ? 0.52 : 0.16));
+    p.drawEllipse(c - QPointF(ringInner * 0.3, ringInner * 0.35), ringInner * 0.27, ringInner * 0.18);
+    p.restore();
+}
+
 void lcdWindow(QPainter& p, const QRectF& box, double radius)
 {
     p.save();

@@ -66,6 +66,9 @@ void carbonWeave(QPainter& p, const QRectF& area, double cell);
 void metalRing(QPainter& p, QPointF centre, double outer, double inner);
 /// A rounded dark panel with a thin light edge.
 void darkPanel(QPainter& p, const QRectF& box, double radius, double topGrey = 0.16, double bottomGrey = 0.07);
+/// A round signal lamp: a metal ring, a coloured lens and, when lit, a glow filling `glowRadius`.
+void lamp(QPainter& p, QPointF centre, double ringOuter, double ringInner, double glowRadius, const QColor& colour,
+          bool lit);
 /// A recessed LCD window (dark glass with an inner shadow).
 void lcdWindow(QPainter& p, const QRectF& box, double radius);
 

@@ -297,32 +297,7 @@ void led(QPainter& p, int frame)
 {
     // Columns: green, blue, yellow, red; the first row lit, the second dark.
     static const QColor kColours[4] = {rgb(0.1, 1, 0.25), rgb(0.2, 0.6, 1), rgb(1, 0.85, 0.05), rgb(1, 0.12, 0.08)};
-    const QColor colour = kColours[(frame - 1) % 4];
-    const bool lit = frame <= 4;
-    const QPointF c(40, 40);
-    if (lit) {
-        QRadialGradient glow(c, 40);
-        glow.setColorAt(0.4, QColor(colour.red(), colour.green(), colour.blue(), 150));
-        glow.setColorAt(1, QColor(colour.red(), colour.green(), colour.blue(), 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawEllipse(c, 40, 40);
-    }
-    metalRing(p, c, 24, 19);
-    QRadialGradient lens(c - QPointF(5, 6), 22);
-    if (lit) {
-        lens.setColorAt(0, grey(1));
-        lens.setColorAt(0.35, colour.lighter(130));
-        lens.setColorAt(1, colour.darker(130));
-    } else {
-        lens.setColorAt(0, colour.darker(260));
-        lens.setColorAt(1, colour.darker(600));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(lens);
-    p.drawEllipse(c, 19, 19);
-    p.setBrush(grey(1, lit ? 0.55 : 0.18));
-    p.drawEllipse(c + QPointF(-6, -7), 5, 3.5);
+    lamp(p, QPointF(40, 40), 24, 19, 40, kColours[(frame - 1) % 4], frame <= 4);
 }
 
 /// A stroke image: a white strip whose edges fade, so textured strokes stay smooth.

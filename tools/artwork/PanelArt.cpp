@@ -185,32 +185,7 @@ void shiftLight(QPainter& p, int frame)
 {
     // 1-3 green, yellow, red unlit; 4-6 the same lit.
     static const QColor kColours[3] = {rgb(0.1, 1, 0.25), rgb(1, 0.85, 0.05), rgb(1, 0.12, 0.08)};
-    const QColor colour = kColours[(frame - 1) % 3];
-    const bool lit = frame > 3;
-    const QPointF c(32, 32);
-    if (lit) {
-        QRadialGradient glow(c, 32);
-        glow.setColorAt(0.45, QColor(colour.red(), colour.green(), colour.blue(), 170));
-        glow.setColorAt(1, QColor(colour.red(), colour.green(), colour.blue(), 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawEllipse(c, 32, 32);
-    }
-    metalRing(p, c, 21, 17);
-    QRadialGradient lens(c - QPointF(4, 5), 20);
-    if (lit) {
-        lens.setColorAt(0, grey(1));
-        lens.setColorAt(0.4, colour.lighter(120));
-        lens.setColorAt(1, colour.darker(120));
-    } else {
-        lens.setColorAt(0, colour.darker(280));
-        lens.setColorAt(1, colour.darker(650));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(lens);
-    p.drawEllipse(c, 17, 17);
-    p.setBrush(grey(1, lit ? 0.5 : 0.15));
-    p.drawEllipse(c + QPointF(-5, -6), 4.5, 3);
+    lamp(p, QPointF(32, 32), 21, 17, 32, kColours[(frame - 1) % 3], frame > 3);
 }
 
 /// A flag of one colour (or pattern) waving from a pole at the left.
