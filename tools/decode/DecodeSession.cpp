@@ -1,11 +1,13 @@
 #include "tools/decode/DecodeSession.h"
 
+#include "decoders/CompanionGames.h"
+
 namespace velkor::tools {
 
-DecodeSession::DecodeSession(int interfaceCode)
+DecodeSession::DecodeSession(int interfaceCode, decoders::ResourceReader readResource)
     : hub_(timers_, screen_),
       decoder_([this](std::string_view type, Telemetry&) { hub_.triggerModelEvent(type); }, [this] { return nowMs_; }),
-      interface_(interfaceCode)
+      companion_(hub_, std::move(readResource)), interface_(interfaceCode)
 {
     decoder_.setOptions(hub_.state().useKph, hub_.state().useDegF, {});
     decoder_.init();
@@ -14,7 +16,12 @@ DecodeSession::DecodeSession(int interfaceCode)
 
 bool DecodeSession::hasDecoder(int interfaceCode)
 {
-    return interfaceCode == INTERFACE_F12016;
+    return interfaceCode == INTERFACE_F12016 || isCompanion(interfaceCode);
+}
+
+bool DecodeSession::isCompanion(int interfaceCode)
+{
+    return decoders::companionGame(interfaceCode) != nullptr;
 }
 
 decoders::DecodeResult DecodeSession::decode(std::span<const std::byte> datagram)
@@ -36,6 +43,13 @@ void DecodeSession::feed(std::span<const std::byte> datagram)
     }
     if (result.isUpdate != false) {
         hub_.triggerModelEvent(EVENT_DATA_UPDATE);
+    }
+}
+
+void DecodeSession::feed(const nlohmann::json& message)
+{
+    if (const decoders::CompanionGame* game = decoders::companionGame(interface_)) {
+        decoders::decodeCompanionMessage(companion_, *game, message);
     }
 }
 
