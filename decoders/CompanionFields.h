@@ -156,7 +156,7 @@ struct StateMap
     StateRow other;
 };
 
-class CompanionContext;
+struct CompanionContext;
 
 /// What a game hook may touch while a message is applied.
 struct CompanionStep

@@ -29,7 +29,7 @@ std::string place(const FieldRow& row, int k)
 {
     std::string name(row.key);
     if (row.pos != 0) {
-        name += "[" + std::to_string(row.pos + k) + "]";
+        name.append(1, '[').append(std::to_string(row.pos + k)).append(1, ']');
     }
     return name;
 }
@@ -69,9 +69,18 @@ bool fits(const FieldRow& row, int k, double v)
     return !whole || wholeField(converted(row.conv, v, false)).has_value();
 }
 
-bool readValue(const Json& message, const FieldRow& row, int k, CompanionInputs::Value& out, std::string& error)
+/// Element k of a row, given the row's key already looked up (nullptr when the key is missing).
+const Json* element(const Json* node, const FieldRow& row, int k)
 {
-    const Json* value = companionField(message, row.key, row.pos == 0 ? 0 : row.pos + k);
+    if (node == nullptr || row.pos == 0) {
+        return node;
+    }
+    const std::size_t index = static_cast<std::size_t>(row.pos + k - 1);
+    return node->is_array() && index < node->size() ? &(*node)[index] : nullptr;
+}
+
+bool readValue(const Json* value, const FieldRow& row, int k, CompanionInputs::Value& out, std::string& error)
+{
     if (row.conv == Conv::Text) {
         auto text = companionText(value);
         if (!text) {
@@ -182,10 +191,13 @@ bool readRows(const Json& message, std::span<const FieldRow> rows, int netVer, S
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const FieldRow& row = rows[r];
+        if (!readFrom(row, netVer)) {
+            continue;
+        }
+        const Json* node = companionField(message, row.key, 0);
         for (int k = 0; k < row.count; ++k) {
             CompanionInputs::Value& slot = row.input != In::None ? in.at(row.input + k) : staged.values[r][k];
-            slot.present = false;
-            if (readFrom(row, netVer) && !readValue(message, row, k, slot, error)) {
+            if (!readValue(element(node, row, k), row, k, slot, error)) {
                 return false;
             }
         }

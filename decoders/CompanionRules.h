@@ -44,8 +44,9 @@ void applySessionFlags(CompanionContext& ctx, SessionFlags flags, int carCount);
 /// Gear and rpm as sent; maxRPM and numGears when above 0 and changed (logged); speed by the unit rule.
 void applyEngine(CompanionContext& ctx, const CompanionInputs& in, SpeedUnit unit);
 
-/// abs and tractionControl from aids 1 and 2; then the standard aids array, or before
-/// `legacyBefore` aids[3] as DRS engaged alone.
+/// abs and tractionControl from aids 1 and 2; then, with `standard`, the standard aids array
+/// (DRS, boost, pit limiter, headlights and handbrake where sent), or with `legacy` aids[3] as DRS
+/// engaged alone with the other DRS and boost fields cleared.
 void applyAids(CompanionContext& ctx, const CompanionInputs& in, bool standard, bool legacy);
 
 /// The names of the cars ahead and behind into the slots beside the player's position.
