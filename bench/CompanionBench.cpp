@@ -1,7 +1,7 @@
 #include "app/model/Log.h"
-#include "app/model/TelemetryHub.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/RaceRoomDecoder.h"
+#include "support/QuietHub.h"
 #include "support/R3eMessages.h"
 
 #include <benchmark/benchmark.h>
@@ -13,15 +13,18 @@ namespace {
 
 using namespace velkor;
 
-struct NoTimers : TimerService
+/// A hub and a RaceRoom context expecting version 6, with the log silenced while it lives.
+struct R3eBench
 {
-    Id start(std::int64_t, std::function<void()>, int) override { return 1; }
-    void cancel(Id) override {}
-};
+    R3eBench()
+    {
+        setLogSink([](std::string_view) {});
+        ctx.netVer = 6;
+    }
+    ~R3eBench() { setLogSink({}); }
 
-struct NoScreen : ScreenSleepControl
-{
-    void setSleepAllowed(bool) override {}
+    test::QuietHub quiet;
+    decoders::CompanionContext ctx{quiet.hub};
 };
 
 /// Four updates of one lap in a running race, each in the next sector, so every update books a
@@ -44,45 +47,31 @@ std::vector<std::string> lapOfUpdates()
 // model field, the single-car timing and "DataUpdate" to the hub's own callback.
 void BM_R3eUpdateWithJsonParse(benchmark::State& state)
 {
-    setLogSink([](std::string_view) {});
-    NoTimers timers;
-    NoScreen screen;
-    TelemetryHub hub(timers, screen);
-    hub.initTelemetry();
-    decoders::CompanionContext ctx(hub);
-    ctx.netVer = 6;
+    R3eBench bench;
     const std::vector<std::string> texts = lapOfUpdates();
     std::size_t i = 0;
     for (auto _ : state) {
         const nlohmann::json message = nlohmann::json::parse(texts[i++ % texts.size()], nullptr, false);
-        const auto result = decoders::processUpdateR3E(ctx, message);
+        const auto result = decoders::processUpdateR3E(bench.ctx, message);
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texts[0].size()));
-    setLogSink({});
 }
 BENCHMARK(BM_R3eUpdateWithJsonParse);
 
 // The decode alone, from a parsed message.
 void BM_R3eUpdateDecodeOnly(benchmark::State& state)
 {
-    setLogSink([](std::string_view) {});
-    NoTimers timers;
-    NoScreen screen;
-    TelemetryHub hub(timers, screen);
-    hub.initTelemetry();
-    decoders::CompanionContext ctx(hub);
-    ctx.netVer = 6;
+    R3eBench bench;
     std::vector<nlohmann::json> messages;
     for (const auto& text : lapOfUpdates()) {
         messages.push_back(nlohmann::json::parse(text));
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        const auto result = decoders::processUpdateR3E(ctx, messages[i++ % messages.size()]);
+        const auto result = decoders::processUpdateR3E(bench.ctx, messages[i++ % messages.size()]);
         benchmark::DoNotOptimize(result);
     }
-    setLogSink({});
 }
 BENCHMARK(BM_R3eUpdateDecodeOnly);
 

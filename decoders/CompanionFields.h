@@ -76,15 +76,23 @@ struct FieldRow
     std::array<Target, 4> copy{}; ///< fixed-unit copies of temperatures
 };
 
-/// A row that stores one value (pos 0: a scalar key).
-constexpr FieldRow field(std::string_view key, int pos, int since, Target to, Conv conv = Conv::AsSent,
-                         Target copy = {})
+/// The common part of the row builders below.
+constexpr FieldRow rowOf(std::string_view key, int pos, int count, int since, Conv conv)
 {
     FieldRow row;
     row.key = key;
     row.pos = static_cast<std::uint8_t>(pos);
+    row.count = static_cast<std::uint8_t>(count);
     row.since = static_cast<std::uint8_t>(since);
     row.conv = conv;
+    return row;
+}
+
+/// A row that stores one value (pos 0: a scalar key).
+constexpr FieldRow field(std::string_view key, int pos, int since, Target to, Conv conv = Conv::AsSent,
+                         Target copy = {})
+{
+    FieldRow row = rowOf(key, pos, 1, since, conv);
     row.to[0] = to;
     row.copy[0] = copy;
     return row;
@@ -94,12 +102,7 @@ constexpr FieldRow field(std::string_view key, int pos, int since, Target to, Co
 constexpr FieldRow fields(std::string_view key, int pos, int since, std::array<Target, 4> to, int count = 4,
                           Conv conv = Conv::AsSent, std::array<Target, 4> copy = {})
 {
-    FieldRow row;
-    row.key = key;
-    row.pos = static_cast<std::uint8_t>(pos);
-    row.count = static_cast<std::uint8_t>(count);
-    row.since = static_cast<std::uint8_t>(since);
-    row.conv = conv;
+    FieldRow row = rowOf(key, pos, count, since, conv);
     row.to = to;
     row.copy = copy;
     return row;
@@ -115,12 +118,7 @@ constexpr FieldRow corners(std::string_view key, int since, std::array<Target, 4
 /// A row that feeds `count` consecutive inputs from `first`.
 constexpr FieldRow input(std::string_view key, int pos, int since, In first, int count = 1, Conv conv = Conv::AsSent)
 {
-    FieldRow row;
-    row.key = key;
-    row.pos = static_cast<std::uint8_t>(pos);
-    row.count = static_cast<std::uint8_t>(count);
-    row.since = static_cast<std::uint8_t>(since);
-    row.conv = conv;
+    FieldRow row = rowOf(key, pos, count, since, conv);
     row.input = first;
     return row;
 }
@@ -148,7 +146,8 @@ struct StateRow
     int flag = kKeep; ///< kKeep: the message's own flag
 };
 
-/// A game's code map over one input; `other` applies to every code no row lists.
+/// A game's code map over one input, which must be read as a whole number; `other` applies to
+/// every code no row lists.
 struct StateMap
 {
     In input = In::None;

@@ -146,6 +146,19 @@ CompanionResult refuse(CompanionContext& ctx, std::string_view decoder, const st
     return CompanionResult::Refused;
 }
 
+/// readRows for a decoder: a refusal is logged, a success clears the remembered refusal.
+bool stage(CompanionContext& ctx, const Json& message, std::span<const FieldRow> rows, std::string_view decoder,
+           StagedRows& staged, CompanionInputs& in)
+{
+    std::string error;
+    if (!readRows(message, rows, ctx.netVer, staged, in, error)) {
+        refuse(ctx, decoder, error);
+        return false;
+    }
+    ctx.lastRefusal.clear();
+    return true;
+}
+
 /// The car count, capped at 64; counts below -1 read as 0.
 std::optional<int> readCarCount(const Json& message)
 {
@@ -243,11 +256,9 @@ CompanionResult decodeUpdate(CompanionContext& ctx, const Json& message, const U
 
     StagedRows staged;
     CompanionInputs in;
-    std::string error;
-    if (!readRows(message, spec.rows, ctx.netVer, staged, in, error)) {
-        return refuse(ctx, spec.name, error);
+    if (!stage(ctx, message, spec.rows, spec.name, staged, in)) {
+        return CompanionResult::Refused;
     }
-    ctx.lastRefusal.clear();
 
     // Everything is read; from here on the model is written and events fire.
     Telemetry& t = ctx.telemetry();
@@ -301,11 +312,9 @@ CompanionResult decodeInit(CompanionContext& ctx, const Json& message, const Ini
     }
     StagedRows staged;
     CompanionInputs in;
-    std::string error;
-    if (!readRows(message, spec.rows, ctx.netVer, staged, in, error)) {
-        return refuse(ctx, spec.name, error);
+    if (!stage(ctx, message, spec.rows, spec.name, staged, in)) {
+        return CompanionResult::Refused;
     }
-    ctx.lastRefusal.clear();
     Telemetry& t = ctx.telemetry();
     storeRows(t, ctx.state(), spec.rows, staged, 0, spec.rows.size());
     if (spec.apply != nullptr) {

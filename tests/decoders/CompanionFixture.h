@@ -3,6 +3,7 @@
 #include "app/model/TelemetryHub.h"
 #include "app/model/TelemetryJson.h"
 #include "decoders/CompanionContext.h"
+#include "decoders/CompanionGames.h"
 #include "model/SteppedTimers.h"
 #include "support/LogCapture.h"
 #include "support/R3eMessages.h"
@@ -48,6 +49,14 @@ protected:
     }
 
     Telemetry& t() { return hub.telemetry(); }
+
+    /// Routes one message as the hub does with RaceRoom selected (netVer from the envelope).
+    decoders::CompanionResult feed(const json& message)
+    {
+        const auto result = decoders::decodeCompanionMessage(ctx, *decoders::companionGame(INTERFACE_R3E), message);
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(decoders::CompanionResult::Refused);
+    }
 
     std::vector<std::string> types() const
     {

@@ -12,13 +12,6 @@ using decoders::CompanionResult;
 class CompanionFrame : public CompanionTest
 {
 protected:
-    CompanionResult feed(const json& message)
-    {
-        const auto result = decoders::decodeCompanionMessage(ctx, *decoders::companionGame(INTERFACE_R3E), message);
-        EXPECT_TRUE(result.has_value());
-        return result.value_or(CompanionResult::Refused);
-    }
-
     static json withSignal(json m, json signal)
     {
         m["signal"] = std::move(signal);

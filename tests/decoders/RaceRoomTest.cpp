@@ -16,13 +16,6 @@ using decoders::CompanionResult;
 class RaceRoom : public CompanionTest
 {
 protected:
-    CompanionResult feed(const json& message)
-    {
-        const auto result = decoders::decodeCompanionMessage(ctx, *decoders::companionGame(INTERFACE_R3E), message);
-        EXPECT_TRUE(result.has_value());
-        return result.value_or(CompanionResult::Refused);
-    }
-
     static json withSequence(json m, int sequence)
     {
         m["signal"] = {0, 200, sequence};

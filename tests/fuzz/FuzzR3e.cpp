@@ -6,6 +6,7 @@
 #include "app/model/TelemetryHub.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/CompanionGames.h"
+#include "support/QuietHub.h"
 #include "support/R3eMessages.h"
 
 #include <cmath>
@@ -25,29 +26,16 @@ namespace {
 using namespace velkor;
 using nlohmann::json;
 
-struct NoTimers : TimerService
-{
-    Id start(std::int64_t, std::function<void()>, int) override { return 1; }
-    void cancel(Id) override {}
-};
-
-struct NoScreen : ScreenSleepControl
-{
-    void setSleepAllowed(bool) override {}
-};
-
 struct Host
 {
     Host()
     {
         setLogSink([](std::string_view) {});
-        hub.initTelemetry();
         hub.addSignalCallback(makeSignalCallback([](int) {}));
     }
 
-    NoTimers timers;
-    NoScreen screen;
-    TelemetryHub hub{timers, screen};
+    test::QuietHub quiet;
+    TelemetryHub& hub = quiet.hub;
     decoders::CompanionContext ctx{hub,
                                    [](std::string_view) { return std::optional<std::string>(test::r3eLookupFile()); }};
 };
