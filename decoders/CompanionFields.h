@@ -3,9 +3,15 @@
 // The data that describes one companion game's messages: field rows (which key and position feeds
 // which model field, from which protocol version), state-code maps and the switches of the update
 // order. The frame in CompanionFrame reads a message through these tables; a game is mostly rows.
+//
+// A game adds: constexpr FieldRow tables built with field / fields / corners / input / optional
+// (checked with static_assert(rowsAreValid(...))), its StateMaps, one UpdateSpec and one InitSpec
+// with the few hooks it needs (mapStates, afterFields, check, apply), two entry points that call
+// decodeUpdate and decodeInit, and its row in CompanionGames.cpp. RaceRoomDecoder.cpp is the model.
 
 #include "app/model/Telemetry.h"
 #include "decoders/CompanionInputs.h"
+#include "decoders/CompanionValue.h"
 
 #include <array>
 #include <climits>
@@ -163,11 +169,16 @@ struct CompanionStep
     CompanionContext& ctx;
     Telemetry& telemetry;
     const CompanionInputs& in;
+    const Json& message; ///< for arrays that no row describes (one entry per car); checked by the game's CheckHook
     int netVer;
     int carCount; ///< the message's car count, capped at 64 (-1: no session); 0 for init messages
 };
 
 using StepHook = void (*)(CompanionStep& step);
+
+/// A game's own checks beyond its rows (arrays as long as the car count, say), run after the rows
+/// are read and before anything is written; false, with the reason in `error`, refuses the message.
+using CheckHook = bool (*)(const Json& message, const CompanionInputs& in, int netVer, std::string& error);
 
 /// What an update does with the car count -1 (the companion has no session in the game).
 enum class NoSession : std::uint8_t
@@ -204,6 +215,7 @@ struct UpdateSpec
 {
     std::string_view name; ///< the decoder's name, used in its log lines ("processUpdateR3E")
     std::span<const FieldRow> rows;
+    CheckHook check = nullptr;
     NoSession noSession = NoSession::Stop;
     bool storeCarCount = true; ///< the car count goes to numPlayers
     bool raceStatePreStep = false;
@@ -229,6 +241,7 @@ struct InitSpec
 {
     std::string_view name;
     std::span<const FieldRow> rows;
+    CheckHook check = nullptr;
     /// After the rows are stored, before "DataInit".
     StepHook apply = nullptr;
 };

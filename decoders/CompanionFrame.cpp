@@ -20,9 +20,9 @@ constexpr double kPsiToKpa = 6.89476;
 
 /// True when a row is read from a message of this version. Version-1 fields are read from every
 /// message, also one whose envelope carries no usable version.
-bool readFrom(const FieldRow& row, int netVer)
+bool readFrom(int since, int netVer)
 {
-    return row.since <= 1 || netVer >= row.since;
+    return since <= 1 || netVer >= since;
 }
 
 std::string place(const FieldRow& row, int k)
@@ -146,12 +146,13 @@ CompanionResult refuse(CompanionContext& ctx, std::string_view decoder, const st
     return CompanionResult::Refused;
 }
 
-/// readRows for a decoder: a refusal is logged, a success clears the remembered refusal.
-bool stage(CompanionContext& ctx, const Json& message, std::span<const FieldRow> rows, std::string_view decoder,
-           StagedRows& staged, CompanionInputs& in)
+/// readRows and the game's check for a decoder: a refusal is logged, a success clears the remembered refusal.
+bool stage(CompanionContext& ctx, const Json& message, std::span<const FieldRow> rows, CheckHook check,
+           std::string_view decoder, StagedRows& staged, CompanionInputs& in)
 {
     std::string error;
-    if (!readRows(message, rows, ctx.netVer, staged, in, error)) {
+    if (!readRows(message, rows, ctx.netVer, staged, in, error) ||
+        (check != nullptr && !check(message, in, ctx.netVer, error))) {
         refuse(ctx, decoder, error);
         return false;
     }
@@ -204,7 +205,7 @@ bool readRows(const Json& message, std::span<const FieldRow> rows, int netVer, S
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const FieldRow& row = rows[r];
-        if (!readFrom(row, netVer)) {
+        if (!readFrom(row.since, netVer)) {
             continue;
         }
         const Json* node = companionField(message, row.key, 0);
@@ -256,14 +257,14 @@ CompanionResult decodeUpdate(CompanionContext& ctx, const Json& message, const U
 
     StagedRows staged;
     CompanionInputs in;
-    if (!stage(ctx, message, spec.rows, spec.name, staged, in)) {
+    if (!stage(ctx, message, spec.rows, spec.check, spec.name, staged, in)) {
         return CompanionResult::Refused;
     }
 
     // Everything is read; from here on the model is written and events fire.
     Telemetry& t = ctx.telemetry();
     const HubState& units = ctx.state();
-    CompanionStep step{ctx, t, in, ctx.netVer, *carCount};
+    CompanionStep step{ctx, t, in, message, ctx.netVer, *carCount};
     if (spec.storeCarCount) {
         t.numPlayers = std::max(*carCount, 0);
     }
@@ -288,7 +289,7 @@ CompanionResult decodeUpdate(CompanionContext& ctx, const Json& message, const U
 
     storeRows(t, units, spec.rows, staged, spec.rowsBeforeStates, spec.rows.size());
     applyEngine(ctx, in, spec.speedUnit);
-    const bool standardAids = spec.standardAidsSince > 0 && ctx.netVer >= spec.standardAidsSince;
+    const bool standardAids = spec.standardAidsSince > 0 && readFrom(spec.standardAidsSince, ctx.netVer);
     const bool legacyAids = spec.legacyAidsBefore > 0 && ctx.netVer < spec.legacyAidsBefore;
     applyAids(ctx, in, standardAids, legacyAids);
     placeNeighbourNames(t, in);
@@ -312,13 +313,13 @@ CompanionResult decodeInit(CompanionContext& ctx, const Json& message, const Ini
     }
     StagedRows staged;
     CompanionInputs in;
-    if (!stage(ctx, message, spec.rows, spec.name, staged, in)) {
+    if (!stage(ctx, message, spec.rows, spec.check, spec.name, staged, in)) {
         return CompanionResult::Refused;
     }
     Telemetry& t = ctx.telemetry();
     storeRows(t, ctx.state(), spec.rows, staged, 0, spec.rows.size());
     if (spec.apply != nullptr) {
-        CompanionStep step{ctx, t, in, ctx.netVer, 0};
+        CompanionStep step{ctx, t, in, message, ctx.netVer, 0};
         spec.apply(step);
     }
     ctx.hub.triggerModelEvent(EVENT_DATA_INIT);
