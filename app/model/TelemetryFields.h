@@ -28,7 +28,7 @@
     X(int, carID, 1)                                                                                                   \
     /* Companion games: the game's own index of the player's car (slot 1 stays the player's) */                        \
     X(int, gameCarIndex, -1)                                                                                           \
-    /* RaceRoom: the car id of the init message, whose names were last resolved */                                    \
+    /* RaceRoom: the car id of the init message, whose names were last resolved */                                     \
     X(int, carModelID, -1)                                                                                             \
     X(std::string, playerName, "")                                                                                     \
     X(int, numPlayers, 0)                                                                                              \
