@@ -26,6 +26,10 @@
     X(std::string, carName, "")                                                                                        \
     X(std::string, carClass, "")                                                                                       \
     X(int, carID, 1)                                                                                                   \
+    /* Companion games: the game's own index of the player's car (slot 1 stays the player's) */                        \
+    X(int, gameCarIndex, -1)                                                                                           \
+    /* RaceRoom: the car id of the init message, whose names were last resolved */                                     \
+    X(int, carModelID, -1)                                                                                             \
     X(std::string, playerName, "")                                                                                     \
     X(int, numPlayers, 0)                                                                                              \
     X(int, timingCount, 0)                                                                                             \

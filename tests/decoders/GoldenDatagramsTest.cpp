@@ -1,4 +1,5 @@
 #include "GoldenDatagrams.h"
+#include "GoldenMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,11 @@ std::vector<std::byte> readFile(const std::filesystem::path& path)
 TEST(GoldenDatagrams, CommittedFilesMatchTheirGenerator)
 {
     const bool update = std::getenv("VELKOR_UPDATE_GOLDEN") != nullptr;
-    for (const auto& golden : goldenDatagrams()) {
+    auto files = goldenDatagrams();
+    for (auto& message : goldenMessages()) {
+        files.push_back(std::move(message));
+    }
+    for (const auto& golden : files) {
         const auto path = kGoldenDir / golden.path;
         const auto bytes = golden.build();
         if (update) {

@@ -72,11 +72,12 @@ TEST(InitTelemetry, SetsEveryDefaultAndKeepsTheSessionFields)
 {
     // Every field whose default is not zero, false or "".
     const std::map<std::string, json> nonZero = {
-        {"gameState", 1},    {"sessionState", 1}, {"carID", 1},           {"timeLeft", -1},
-        {"elapsedTime", -1}, {"pos", 1},          {"lapProgress", -1},    {"numGears", 6},
-        {"rpm", 2000},       {"maxRPM", 8000},    {"shiftIndicator", -1}, {"fuelCap", 60},
-        {"fuelMix", -1},     {"brakeBias", -1},   {"pitStatus", -1},      {"pitOpens", -1},
-        {"pitCloses", -1},   {"drsUsesLeft", -1}, {"tempAmb", 24},        {"tempTrk", 24},
+        {"gameState", 1},     {"sessionState", 1}, {"carID", 1},           {"timeLeft", -1},
+        {"elapsedTime", -1},  {"pos", 1},          {"lapProgress", -1},    {"numGears", 6},
+        {"rpm", 2000},        {"maxRPM", 8000},    {"shiftIndicator", -1}, {"fuelCap", 60},
+        {"fuelMix", -1},      {"brakeBias", -1},   {"pitStatus", -1},      {"pitOpens", -1},
+        {"pitCloses", -1},    {"drsUsesLeft", -1}, {"tempAmb", 24},        {"tempTrk", 24},
+        {"gameCarIndex", -1}, {"carModelID", -1},
     };
     Telemetry t;
     HubState hub;

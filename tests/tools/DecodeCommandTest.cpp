@@ -120,5 +120,40 @@ TEST(DecodeCommand, BadUsageAndUnreadableInputExitWithTwo)
     std::filesystem::remove(shortLength);
 }
 
+TEST(DecodeCommand, CompanionMessagesOneALine)
+{
+    const std::string r3e = std::string(VELKOR_SOURCE_DIR) + "/tests/decoders/golden/r3e/";
+    const Outcome run = decode({"--interface", "R3E", "--resources", std::string(VELKOR_SOURCE_DIR) + "/assets",
+                                r3e + "race_lap_crossing.jsonl"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto model = nlohmann::json::parse(run.out);
+    EXPECT_EQ(model["trackName"], "RaceRoom Raceway"); // from the shipped lookup file
+    EXPECT_EQ(model["carName"], "Car_5678");
+    EXPECT_EQ(model["lap"], 5);
+    EXPECT_EQ(model["player"][0]["timing"]["4"]["curLapTime"], 92.5);
+    EXPECT_EQ(model["player"][0]["name"], "Pat Player");
+    EXPECT_EQ(run.err.find("processUpdateR3E signalFunc"), std::string::npos)
+        << "the tool registers no signal callback";
+
+    const Outcome each = decode({"--each", "--interface", "R3E", r3e + "init_v6.jsonl", r3e + "update_v6.jsonl"});
+    ASSERT_EQ(each.code, 0) << each.err;
+    EXPECT_EQ(std::count(each.out.begin(), each.out.end(), '\n'), 2);
+    EXPECT_NE(each.err.find("Failed to read R3E json string data"), std::string::npos);
+}
+
+TEST(DecodeCommand, CompanionFilesWithABadLine)
+{
+    const auto path = (std::filesystem::temp_directory_path() / "velkor_decode_bad.jsonl").string();
+    std::ofstream(path) << "{\"net\": [\"r3einit\", 6]}\n\n{\"net\": [\"r3eupdate\", 6], \n";
+    const Outcome bad = decode({"--interface", "R3E", path});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find(path + ":3: not a JSON message"), std::string::npos) << bad.err;
+    EXPECT_TRUE(bad.out.empty());
+    const Outcome stream = decode({"--stream", "--interface", "R3E", path});
+    EXPECT_EQ(stream.code, 2);
+    EXPECT_NE(stream.err.find("--stream is for binary datagrams"), std::string::npos) << stream.err;
+    std::filesystem::remove(path);
+}
+
 } // namespace
 } // namespace velkor::tools

@@ -2,8 +2,10 @@
 
 #include "app/model/Log.h"
 #include "app/model/TelemetryJson.h"
+#include "decoders/CompanionGames.h"
 #include "tools/decode/DecodeSession.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -13,13 +15,15 @@ namespace velkor::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velkor-decode --interface CODE [--each] [--stream] FILE...\n"
+    "usage: velkor-decode --interface CODE [--each] [--stream] [--resources DIR] FILE...\n"
     "  Feeds recorded datagrams to the decoder of an interface and prints the telemetry model as JSON.\n"
-    "  --interface CODE  F12016, F12017, F12018, FM7, PCARS or PCARS2\n"
+    "  --interface CODE  F12016, F12017, F12018, FM7, PCARS or PCARS2; R3E for the companion's\n"
+    "                    JSON messages, one message a line in each FILE\n"
     "  --each            print the model after every datagram, one JSON document per line\n"
     "                    (default: once, after the last datagram)\n"
     "  --stream          each FILE holds many datagrams, each preceded by its length as a\n"
     "                    32-bit little-endian number (default: each FILE is one datagram)\n"
+    "  --resources DIR   folder of the games' lookup files, such as r3e-data.json\n"
     "  Datagrams are taken to arrive 16 ms apart.\n";
 
 struct Options
@@ -27,16 +31,22 @@ struct Options
     int interfaceCode = INTERFACE_NONE;
     bool each = false;
     bool stream = false;
+    std::string resources;
     std::vector<std::string> files;
 };
 
-/// The binary interfaces by their text codes.
-std::optional<int> binaryInterface(std::string_view code)
+/// The binary interfaces and the companion games by their text codes.
+std::optional<int> knownInterface(std::string_view code)
 {
     for (int i :
          {INTERFACE_F12016, INTERFACE_F12017, INTERFACE_F12018, INTERFACE_FM7, INTERFACE_PCARS, INTERFACE_PCARS2}) {
         if (interfaceCodeText(i) == code) {
             return i;
+        }
+    }
+    for (const auto& game : decoders::companionGames()) {
+        if (interfaceCodeText(game.interfaceCode) == code) {
+            return game.interfaceCode;
         }
     }
     return std::nullopt;
@@ -55,7 +65,7 @@ std::optional<Options> parseArguments(std::span<const std::string> args, std::os
                 return std::nullopt;
             }
             const std::string& code = args[++i];
-            const std::optional<int> found = binaryInterface(code);
+            const std::optional<int> found = knownInterface(code);
             if (!found) {
                 err << "velkor-decode: unknown interface code '" << code << "'\n" << kUsage;
                 return std::nullopt;
@@ -70,6 +80,12 @@ std::optional<Options> parseArguments(std::span<const std::string> args, std::os
             options.each = true;
         } else if (arg == "--stream") {
             options.stream = true;
+        } else if (arg == "--resources") {
+            if (i + 1 == args.size()) {
+                err << "velkor-decode: --resources needs a folder\n" << kUsage;
+                return std::nullopt;
+            }
+            options.resources = args[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             err << "velkor-decode: unknown option '" << arg << "'\n" << kUsage;
             return std::nullopt;
@@ -79,6 +95,10 @@ std::optional<Options> parseArguments(std::span<const std::string> args, std::os
     }
     if (!haveInterface || options.files.empty()) {
         err << "velkor-decode: " << (haveInterface ? "no FILE given" : "--interface is required") << "\n" << kUsage;
+        return std::nullopt;
+    }
+    if (options.stream && DecodeSession::isCompanion(options.interfaceCode)) {
+        err << "velkor-decode: --stream is for binary datagrams; companion files hold one message a line\n";
         return std::nullopt;
     }
     return options;
@@ -128,6 +148,46 @@ bool splitStream(const std::string& path, std::span<const std::byte> file,
     return true;
 }
 
+/// The messages of a JSON-lines file (blank lines skipped); writes the first bad line to err and
+/// returns false.
+bool splitLines(const std::string& path, std::span<const std::byte> file, std::vector<nlohmann::json>& messages,
+                std::ostream& err)
+{
+    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    std::size_t lineNo = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        nlohmann::json message = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+        if (message.is_discarded()) {
+            err << "velkor-decode: " << path << ":" << lineNo << ": not a JSON message\n";
+            return false;
+        }
+        messages.push_back(std::move(message));
+    }
+    return true;
+}
+
+/// Reads the lookup files of the games from `folder`; nothing without a folder.
+decoders::ResourceReader resourceReader(const std::string& folder)
+{
+    if (folder.empty()) {
+        return {};
+    }
+    return [folder](std::string_view name) -> std::optional<std::string> {
+        const auto bytes = readFile(folder + "/" + std::string(name));
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    };
+}
+
 /// Sends log lines to `err` while it lives, so the model alone reaches the output.
 class LogToStream
 {
@@ -165,6 +225,8 @@ int runDecodeCommand(std::span<const std::string> args, std::ostream& out, std::
     // Read and split every file first, so bad input stops the command before anything is printed.
     std::vector<std::vector<std::byte>> files;
     std::vector<std::span<const std::byte>> datagrams;
+    std::vector<nlohmann::json> messages;
+    const bool companion = DecodeSession::isCompanion(options->interfaceCode);
     for (const std::string& path : options->files) {
         std::optional<std::vector<std::byte>> bytes = readFile(path);
         if (!bytes) {
@@ -174,7 +236,11 @@ int runDecodeCommand(std::span<const std::string> args, std::ostream& out, std::
         files.push_back(std::move(*bytes));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!options->stream) {
+        if (companion) {
+            if (!splitLines(options->files[i], files[i], messages, err)) {
+                return 2;
+            }
+        } else if (!options->stream) {
             datagrams.emplace_back(files[i]);
         } else if (!splitStream(options->files[i], files[i], datagrams, err)) {
             return 2;
@@ -182,12 +248,19 @@ int runDecodeCommand(std::span<const std::string> args, std::ostream& out, std::
     }
 
     LogToStream logs(err);
-    DecodeSession session(options->interfaceCode);
-    for (const auto& datagram : datagrams) {
-        session.feed(datagram);
+    DecodeSession session(options->interfaceCode, resourceReader(options->resources));
+    const auto printEach = [&] {
         if (options->each) {
             out << dumpModel(session.telemetry(), -1) << '\n';
         }
+    };
+    for (const auto& datagram : datagrams) {
+        session.feed(datagram);
+        printEach();
+    }
+    for (const auto& message : messages) {
+        session.feed(message);
+        printEach();
     }
     if (!options->each) {
         out << dumpModel(session.telemetry(), 2) << '\n';

@@ -2,13 +2,14 @@
 
 #include "app/model/Log.h"
 #include "decoders/TrackIdentification.h"
+#include "decoders/CompanionGames.h"
 
 namespace velkor::tools {
 
-DecodeSession::DecodeSession(int interfaceCode)
+DecodeSession::DecodeSession(int interfaceCode, decoders::ResourceReader readResource)
     : hub_(timers_, screen_),
       decoder_([this](std::string_view type, Telemetry&) { hub_.triggerModelEvent(type); }, [this] { return nowMs_; }),
-      interface_(interfaceCode)
+      companion_(hub_, std::move(readResource)), interface_(interfaceCode)
 {
     decoder_.setOptions(hub_.state().useKph, hub_.state().useDegF, {});
     // No screen to show alerts on; the Project CARS 2 switch notice selects the interface as the menu would.
@@ -29,7 +30,12 @@ DecodeSession::DecodeSession(int interfaceCode)
 bool DecodeSession::hasDecoder(int interfaceCode)
 {
     return interfaceCode == INTERFACE_F12016 || interfaceCode == INTERFACE_FM7 || interfaceCode == INTERFACE_PCARS ||
-           interfaceCode == INTERFACE_PCARS2;
+           interfaceCode == INTERFACE_PCARS2 || isCompanion(interfaceCode);
+}
+
+bool DecodeSession::isCompanion(int interfaceCode)
+{
+    return decoders::companionGame(interfaceCode) != nullptr;
 }
 
 decoders::DecodeResult DecodeSession::decode(std::span<const std::byte> datagram)
@@ -63,6 +69,13 @@ void DecodeSession::feed(std::span<const std::byte> datagram)
     }
     if (result.isUpdate != false) {
         hub_.triggerModelEvent(EVENT_DATA_UPDATE);
+    }
+}
+
+void DecodeSession::feed(const nlohmann::json& message)
+{
+    if (const decoders::CompanionGame* game = decoders::companionGame(interface_)) {
+        decoders::decodeCompanionMessage(companion_, *game, message);
     }
 }
 

@@ -3,7 +3,10 @@
 #include "app/model/ScreenSleepControl.h"
 #include "app/model/TelemetryHub.h"
 #include "app/model/TimerService.h"
+#include "decoders/CompanionContext.h"
 #include "decoders/DataProcessorRawStruct.h"
+
+#include <nlohmann/json.hpp>
 
 #include <span>
 
@@ -18,15 +21,23 @@ public:
     /// Datagrams arrive this far apart on the session's clock (about the games' 60 Hz).
     static constexpr double kDatagramIntervalMs = 16;
 
-    explicit DecodeSession(int interfaceCode);
+    /// `readResource` serves the games' lookup files (RaceRoom's names); without it they are missing.
+    explicit DecodeSession(int interfaceCode, decoders::ResourceReader readResource = {});
 
     /// Whether this build can decode datagrams of the interface.
     static bool hasDecoder(int interfaceCode);
+
+    /// Whether the interface reads the companion's JSON messages rather than binary datagrams.
+    static bool isCompanion(int interfaceCode);
 
     /// Routes one datagram as the hub does for a binary interface: the decoder of the interface,
     /// then "DataInit" when it answers isInit, the Project CARS track lookup on a new track length,
     /// and "DataUpdate" unless it answers isUpdate false.
     void feed(std::span<const std::byte> datagram);
+
+    /// Routes one companion message as the hub does for the selected game: the envelope's version,
+    /// then the game's init or update decoder by the message type; other types are dropped.
+    void feed(const nlohmann::json& message);
 
     const Telemetry& telemetry() const { return hub_.telemetry(); }
 
@@ -48,6 +59,7 @@ private:
     TelemetryHub hub_;
     double nowMs_ = 0;
     decoders::DataProcessorRawStruct decoder_;
+    decoders::CompanionContext companion_;
     int interface_;
 };
 

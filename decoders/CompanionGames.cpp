@@ -1,0 +1,49 @@
+#include "decoders/CompanionGames.h"
+
+#include "app/model/Constants.h"
+#include "decoders/CompanionContext.h"
+#include "decoders/RaceRoomDecoder.h"
+
+namespace velkor::decoders {
+
+namespace {
+
+constexpr CompanionGame kGames[] = {
+    {INTERFACE_R3E, "RaceRoom Racing Experience", "r3einit", processInitR3E, "r3eupdate", processUpdateR3E, 6, false},
+};
+
+} // namespace
+
+std::span<const CompanionGame> companionGames()
+{
+    return kGames;
+}
+
+const CompanionGame* companionGame(int interfaceCode)
+{
+    for (const CompanionGame& game : kGames) {
+        if (game.interfaceCode == interfaceCode) {
+            return &game;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<CompanionResult> decodeCompanionMessage(CompanionContext& ctx, const CompanionGame& game,
+                                                      const Json& message)
+{
+    const auto envelope = readEnvelope(message);
+    if (!envelope) {
+        return std::nullopt;
+    }
+    const CompanionDecoder decoder = envelope->type == game.initType     ? game.init
+                                     : envelope->type == game.updateType ? game.update
+                                                                         : nullptr;
+    if (decoder == nullptr) {
+        return std::nullopt;
+    }
+    ctx.netVer = envelope->version;
+    return decoder(ctx, message);
+}
+
+} // namespace velkor::decoders

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/model/TelemetryHub.h"
+#include "app/model/TelemetryJson.h"
+#include "decoders/CompanionContext.h"
+#include "decoders/CompanionGames.h"
+#include "model/SteppedTimers.h"
+#include "support/LogCapture.h"
+#include "support/R3eMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkor::test {
+
+/// A hub with its own callback first, a companion context over it, and recorders of every hub event
+/// and signal function. The resource reader serves `lookupFile` when it is set.
+class CompanionTest : public ::testing::Test
+{
+protected:
+    /// One hub event as a page callback saw it.
+    struct Seen
+    {
+        std::string type;
+        int sessionID = 0;
+        bool freshPlayer = false; ///< slot 1 held a fresh record (no name, no timing)
+    };
+
+    CompanionTest()
+        : hub(timers, screen), ctx(hub, [this](std::string_view name) -> std::optional<std::string> {
+              ++resourceReads;
+              if (name != "r3e-data.json" || !lookupFile) {
+                  return std::nullopt;
+              }
+              return *lookupFile;
+          })
+    {
+        hub.initTelemetry();
+        recorder = makeDataCallback([this](const HubEvent& e) {
+            const PlayerRecord* p1 = hub.telemetry().player.get(1);
+            seen.push_back({e.type, hub.telemetry().sessionID, p1->name.empty() && p1->timing.empty()});
+        });
+        hub.addCallback(recorder);
+        signalRecorder = makeSignalCallback([this](int func) { signals.push_back(func); });
+        hub.addSignalCallback(signalRecorder);
+    }
+
+    Telemetry& t() { return hub.telemetry(); }
+
+    /// Routes one message as the hub does with RaceRoom selected (netVer from the envelope).
+    decoders::CompanionResult feed(const json& message)
+    {
+        const auto result = decoders::decodeCompanionMessage(ctx, *decoders::companionGame(INTERFACE_R3E), message);
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(decoders::CompanionResult::Refused);
+    }
+
+    std::vector<std::string> types() const
+    {
+        std::vector<std::string> out;
+        for (const auto& s : seen) {
+            out.push_back(s.type);
+        }
+        return out;
+    }
+
+    /// The model as JSON, to compare before and after a message.
+    nlohmann::json snapshot() { return toJson(hub.telemetry()); }
+
+    /// What changed in the model since `before`, as a JSON patch (empty: nothing).
+    nlohmann::json changesSince(const nlohmann::json& before) { return nlohmann::json::diff(before, snapshot()); }
+
+    SteppedTimers timers;
+    RecordingScreenSleep screen;
+    TelemetryHub hub;
+    decoders::CompanionContext ctx;
+    std::optional<std::string> lookupFile;
+    int resourceReads = 0;
+    DataCallbackHandle recorder;
+    SignalCallbackHandle signalRecorder;
+    std::vector<Seen> seen;
+    std::vector<int> signals;
+};
+
+} // namespace velkor::test
