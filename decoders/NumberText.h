@@ -1,16 +1,7 @@
 #pragma once
 
-#include <cstdio>
-#include <string>
+#include "app/model/NumberText.h"
 
 namespace velkor::decoders {
-
-/// A number as the log lines print it ("%.14g": 12000, 85.432, -1).
-inline std::string numberText(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14g", v);
-    return buf;
-}
-
+using velkor::numberText;
 } // namespace velkor::decoders
