@@ -5,6 +5,14 @@ if(VELKOR_SANITIZE)
     add_link_options(-fsanitize=${VELKOR_SANITIZE})
 endif()
 
+# Fuzz builds instrument every library for coverage; the fuzz targets link libFuzzer itself.
+if(VELKOR_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "VELKOR_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(VELKOR_CCACHE ccache)
 if(VELKOR_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${VELKOR_CCACHE})

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test headless; then the Qt-free libraries again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run of every decoder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/deps.sh"
@@ -15,3 +15,6 @@ cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DV
     -DVELKOR_SANITIZE=address,undefined >/dev/null
 cmake --build "$root/build/sanitize" -j "$jobs"
 ctest --test-dir "$root/build/sanitize" -j "$jobs" --output-on-failure
+
+# A short bounded fuzz run of every decoder target.
+"$root/tools/fuzz.sh"

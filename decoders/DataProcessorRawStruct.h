@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/model/Telemetry.h"
+#include "decoders/DecodingFrame.h"
+#include "decoders/PacketReader.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velkor::decoders {
+
+/// A dispatcher's answer. The hub fires "DataInit" when isInit is true and "DataUpdate" unless
+/// isUpdate is false (absent counts as an update); it ignores the controller button words when
+/// buttonsDisabled is true.
+struct DecodeResult
+{
+    bool isInit = false;
+    std::optional<bool> isUpdate;
+    std::optional<bool> buttonsDisabled;
+
+    /// The single-value answer: a rejected datagram (false) or a button message (its sync test).
+    static DecodeResult single(bool value) { return {value, std::nullopt, std::nullopt}; }
+    static DecodeResult rejected() { return single(false); }
+
+    bool operator==(const DecodeResult&) const = default;
+};
+
+/// The settings toggles the decoder follows; the hub reads them from the settings store.
+struct DecoderToggles
+{
+    bool useAsciiStrings = false;      ///< "useAsciiStrings": bytes above 127 in text fields read as "."
+    bool disableButtonsInMenu = false; ///< "DisableButtonsInMenu": no pad buttons outside the game
+};
+
+/// Millisecond clock since the application started.
+using MillisecondClock = std::function<double()>;
+
+/// The one packet decoder of the binary game formats. The hub makes it once and calls the
+/// dispatcher of the selected interface with every datagram and the model; the dispatcher decodes
+/// into the model, fires "SessionChangePending"/"SessionChange" itself, and answers a DecodeResult.
+/// Its memory lives for the whole run and is never reset as a whole.
+class DataProcessorRawStruct
+{
+public:
+    /// `triggerCallback` fires hub events; `clock` is read once per datagram (race gaps).
+    DataProcessorRawStruct(TriggerCallback triggerCallback, MillisecondClock clock);
+
+    /// Called once at the hub's set-up, after setOptions; the frame's codes are compile-time
+    /// constants here, so there is nothing left to take.
+    void init() {}
+
+    /// Unit choice and toggles; logs the choices. Takes effect with the next datagram.
+    void setOptions(bool useKph, bool useDegF, const DecoderToggles& toggles);
+
+    /// The name given to the player's car when the game sends none (the "DefaultPlayerName" setting).
+    void setDefaultPlayerName(std::string name) { defaultPlayerName_ = std::move(name); }
+
+    /// In the development simulator the decoders log the datagrams they refuse.
+    void setDevelopmentSimulator(bool simulator) { simulator_ = simulator; }
+
+    /// "applicationResume" lets each Project CARS 2 notice appear once more; other events change nothing.
+    void processSystemEvent(std::string_view eventType, Telemetry& telemetry);
+
+    /// F1 2016: 280-byte datagrams (and the 8-byte button message).
+    DecodeResult processStructF12016(std::span<const std::byte> datagram, Telemetry& telemetry);
+
+    /// The companion's 8-byte button message: sync word 0x00FF00EE, button group, signal function.
+    /// A matching message is handed to the model's processSignalFunc; writes no model field.
+    DecodeResult processVLTransmitterFunction(std::span<const std::byte> datagram, Telemetry& telemetry);
+
+    bool useKph() const { return useKph_; }
+    bool useDegF() const { return useDegF_; }
+    TextRule textRule() const { return textRule_; }
+    const DecodingFrame& frame() const { return frame_; }
+
+private:
+    /// Steps 1 to 3 of every dispatcher: the button message comes before any format check.
+    static bool isButtonMessage(std::span<const std::byte> datagram) { return datagram.size() == 8; }
+    /// Logs a refused datagram, only in the development simulator.
+    void logRefusal(const std::string& reason) const;
+
+    DecodingFrame frame_;
+    MillisecondClock clock_;
+    std::string defaultPlayerName_ = "Player";
+    bool simulator_ = false;
+
+    bool useKph_ = true;
+    bool useDegF_ = false;
+    TextRule textRule_ = TextRule::Raw;
+
+    // The race clock of the F1 2016 (and F1 2017) datagram in hand.
+    double curRaceTime_ = 0;
+    // Project CARS 2 port notices, each shown once until the app resumes. Format memories that the
+    // frame clears sit beside these; their dispatchers clear them on FrameOutcome's two flags.
+    bool pc2_warningShown_ = false;
+    bool pc2_udpAndSMWarningShown_ = false;
+    bool pc2_sharedMemoryDetected_ = false;
+};
+
+} // namespace velkor::decoders
