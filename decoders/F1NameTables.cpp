@@ -20,10 +20,15 @@ void assignName(std::string& out, const NameTable& table, double id, std::string
         out.assign(*name);
         return;
     }
-    char number[32];
-    std::snprintf(number, sizeof number, "%.14g", id);
-    out.assign(fallbackPrefix);
-    out.append(number);
+    assignFallback(out, fallbackPrefix, id);
+}
+
+void assignFallback(std::string& out, std::string_view prefix, double number)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14g", number);
+    out.assign(prefix);
+    out.append(text);
 }
 
 } // namespace velkor::decoders

@@ -307,6 +307,9 @@ inline constexpr std::string_view kPlayerIdPrefix = "Player ";
 /// the number is not whole, out of range or has no row.
 const std::string_view* findName(const NameTable& table, double id);
 
+/// Sets `out` to `prefix` followed by the number ("%.14g"), reusing the storage of `out`.
+void assignFallback(std::string& out, std::string_view prefix, double number);
+
 /// Sets `out` to the table's text for `id`, or to `fallbackPrefix` followed by the id ("%.14g").
 /// Reuses the storage of `out`, so a name that does not change costs no allocation.
 void assignName(std::string& out, const NameTable& table, double id, std::string_view fallbackPrefix);
