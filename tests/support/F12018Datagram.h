@@ -11,7 +11,7 @@
 // decoder's tables). Every builder takes the header and the kind's own fields.
 namespace velkor::test {
 
-struct F12018Header
+struct F12018HeaderFields
 {
     std::uint16_t format = 2018;
     std::uint8_t version = 1;
@@ -23,7 +23,7 @@ struct F12018Header
 inline constexpr std::size_t kF12018Sizes[8] = {1341, 147, 841, 25, 1082, 841, 1085, 1061};
 
 /// A zeroed packet of kind `id` with its header; `size` 0 means the kind's own size.
-inline DatagramBuilder f12018Packet(std::uint8_t id, const F12018Header& h, std::size_t size = 0)
+inline DatagramBuilder f12018Packet(std::uint8_t id, const F12018HeaderFields& h, std::size_t size = 0)
 {
     DatagramBuilder b(size != 0 ? size : id < 8 ? kF12018Sizes[id] : 25);
     b.u16(0, h.format).u8(2, h.version).u8(3, id).u32(4, 0x89ABCDEF).u32(8, 0x01234567);
@@ -45,7 +45,7 @@ struct F12018Session
     std::uint8_t paused = 0, spectating = 0;
 };
 
-inline std::vector<std::byte> buildF12018Session(const F12018Session& s, const F12018Header& h = {})
+inline std::vector<std::byte> buildF12018Session(const F12018Session& s, const F12018HeaderFields& h = {})
 {
     DatagramBuilder b = f12018Packet(1, h);
     b.u8(21, 2).u8(22, std::uint8_t(s.trackTemp)).u8(23, std::uint8_t(s.airTemp)).u8(24, s.totalLaps);
@@ -80,7 +80,8 @@ inline std::array<F12018Lap, 20> defaultF12018Laps()
     return laps;
 }
 
-inline std::vector<std::byte> buildF12018LapData(const std::array<F12018Lap, 20>& laps, const F12018Header& h = {})
+inline std::vector<std::byte> buildF12018LapData(const std::array<F12018Lap, 20>& laps,
+                                                 const F12018HeaderFields& h = {})
 {
     DatagramBuilder b = f12018Packet(2, h);
     for (std::size_t i = 0; i < laps.size(); ++i) {
@@ -97,7 +98,7 @@ inline std::vector<std::byte> buildF12018LapData(const std::array<F12018Lap, 20>
 
 // ---- Event (id 3) ----
 
-inline std::vector<std::byte> buildF12018Event(std::string_view code, const F12018Header& h = {})
+inline std::vector<std::byte> buildF12018Event(std::string_view code, const F12018HeaderFields& h = {})
 {
     DatagramBuilder b = f12018Packet(3, h);
     b.text(21, code.substr(0, 4));
@@ -133,7 +134,7 @@ inline std::array<F12018Participant, 20> defaultF12018Participants()
 }
 
 inline std::vector<std::byte> buildF12018Participants(const std::array<F12018Participant, 20>& p,
-                                                      std::uint8_t numCars = 20, const F12018Header& h = {})
+                                                      std::uint8_t numCars = 20, const F12018HeaderFields& h = {})
 {
     DatagramBuilder b = f12018Packet(4, h);
     b.u8(21, numCars);
@@ -165,7 +166,7 @@ inline F12018Motion defaultF12018Motion()
     return m;
 }
 
-inline std::vector<std::byte> buildF12018Motion(const F12018Motion& m, const F12018Header& h = {})
+inline std::vector<std::byte> buildF12018Motion(const F12018Motion& m, const F12018HeaderFields& h = {})
 {
     DatagramBuilder b = f12018Packet(0, h);
     for (std::size_t i = 0; i < 20; ++i) {
@@ -182,7 +183,7 @@ inline std::vector<std::byte> buildF12018Motion(const F12018Motion& m, const F12
 // ---- Car Setups (id 5) ----
 
 inline std::vector<std::byte> buildF12018CarSetups(std::uint8_t slot, std::uint8_t frontWing, std::uint8_t rearWing,
-                                                   const F12018Header& h = {})
+                                                   const F12018HeaderFields& h = {})
 {
     DatagramBuilder b = f12018Packet(5, h);
     for (std::size_t i = 0; i < 20; ++i) {
@@ -211,7 +212,7 @@ struct F12018CarTelemetry
 
 /// Slot `slot` carries `car`; the other slots carry a slow car so a wrong record shows.
 inline std::vector<std::byte> buildF12018CarTelemetry(int slot, const F12018CarTelemetry& car,
-                                                      std::uint32_t buttons = 0, const F12018Header& h = {})
+                                                      std::uint32_t buttons = 0, const F12018HeaderFields& h = {})
 {
     DatagramBuilder b = f12018Packet(6, h);
     F12018CarTelemetry other;
@@ -252,7 +253,7 @@ struct F12018CarStatus
 /// Slot `slot` carries `car`; every slot's compound comes from `compounds`.
 inline std::vector<std::byte> buildF12018CarStatus(int slot, const F12018CarStatus& car,
                                                    const std::array<std::uint8_t, 20>& compounds,
-                                                   const F12018Header& h = {})
+                                                   const F12018HeaderFields& h = {})
 {
     DatagramBuilder b = f12018Packet(7, h);
     F12018CarStatus other;
