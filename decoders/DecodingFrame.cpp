@@ -1,5 +1,6 @@
 #include "decoders/DecodingFrame.h"
 
+#include "app/model/HubEvent.h"
 #include "app/model/Log.h"
 #include "decoders/NumberText.h"
 
@@ -111,14 +112,14 @@ void DecodingFrame::changeBlock(Telemetry& telemetry, const FrameRules& rules, i
 {
     if (isSessionChange(telemetry, rules.sessionChange)) {
         if (triggerCallback_) {
-            triggerCallback_("SessionChangePending", telemetry);
+            triggerCallback_(EVENT_SESSION_CHANGE_PENDING, telemetry);
         }
         logLine("dataProcessorRawStruct, resetting string data for new session.");
         // A timed race's length belongs to the session that set it; listeners of the pending event
         // (the cloud recorder) still saw it, the new session must not end early because of it.
         telemetry.numLapsTimedRace = 0;
         if (triggerCallback_) {
-            triggerCallback_("SessionChange", telemetry);
+            triggerCallback_(EVENT_SESSION_CHANGE, telemetry);
         }
         if (rules.sessionChangeClearsSessionEnded) {
             telemetry.sessionEnded = false;

@@ -1,7 +1,7 @@
 #include "FakeHost.h"
 #include "support/F12016Datagram.h"
 #include "support/LogCapture.h"
-#include "support/ModelFingerprint.h"
+#include "app/model/TelemetryJson.h"
 
 #include <gtest/gtest.h>
 
@@ -133,30 +133,30 @@ TEST(ButtonMessage, ReachesTheSignalCallbacksOnEveryBinaryDispatcher)
 {
     test::FakeHost host;
     const auto message = test::bytesOf({0xEE, 0x00, 0xFF, 0x00, 0x01, 0x00, 0xCA, 0x00});
-    const std::string before = test::modelFingerprint(host.telemetry);
+    const std::string before = toJson(host.telemetry).dump();
     EXPECT_EQ(host.f12016(message), DecodeResult::single(true));
     EXPECT_EQ(host.decoder.processVLTransmitterFunction(message, host.telemetry), DecodeResult::single(true));
     EXPECT_EQ(host.signals, (std::vector<std::pair<int, int>>{{1, 202}, {1, 202}}));
-    EXPECT_EQ(test::modelFingerprint(host.telemetry), before) << "a button message writes no model field";
+    EXPECT_EQ(toJson(host.telemetry).dump(), before) << "a button message writes no model field";
     EXPECT_TRUE(host.events.empty());
 }
 
 TEST(ButtonMessage, WrongSyncWordOrLengthDoesNothing)
 {
     test::FakeHost host;
-    const std::string before = test::modelFingerprint(host.telemetry);
+    const std::string before = toJson(host.telemetry).dump();
     EXPECT_EQ(host.f12016(buildButtonMessage(1, 202, 0x00FF00EF)), DecodeResult::rejected());
     const auto nine = std::vector<std::byte>(9);
     EXPECT_EQ(host.decoder.processVLTransmitterFunction(nine, host.telemetry), DecodeResult::rejected());
     EXPECT_TRUE(host.signals.empty());
-    EXPECT_EQ(test::modelFingerprint(host.telemetry), before);
+    EXPECT_EQ(toJson(host.telemetry).dump(), before);
 }
 
 TEST(DecoderFrame, WrongLengthsAndOutOfRangeValuesAreRefusedBeforeAnyWrite)
 {
     test::FakeHost host;
     test::LogCapture log;
-    const std::string before = test::modelFingerprint(host.telemetry);
+    const std::string before = toJson(host.telemetry).dump();
     auto datagram = buildF12016({});
     for (std::size_t size : {0u, 7u, 9u, 279u}) {
         EXPECT_EQ(host.f12016(std::span(datagram).first(size)), DecodeResult::rejected());
@@ -174,7 +174,7 @@ TEST(DecoderFrame, WrongLengthsAndOutOfRangeValuesAreRefusedBeforeAnyWrite)
         g.speed = v;
         EXPECT_EQ(host.f12016(buildF12016(g)), DecodeResult::rejected());
     }
-    EXPECT_EQ(test::modelFingerprint(host.telemetry), before);
+    EXPECT_EQ(toJson(host.telemetry).dump(), before);
     EXPECT_TRUE(host.events.empty());
     EXPECT_TRUE(log.lines.empty()) << "refusals are silent outside the development simulator";
 

@@ -1,7 +1,6 @@
 #include "FakeHost.h"
 #include "support/F12016Datagram.h"
 #include "support/LogCapture.h"
-#include "support/ModelFingerprint.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "GoldenDatagrams.h"
 #include "decoders/F12016Layout.h"
 #include "support/LogCapture.h"
-#include "support/ModelFingerprint.h"
+#include "app/model/TelemetryJson.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,12 @@ TEST(Truncation, EveryPrefixIsRefusedWithTheModelUnchanged)
         host.f12016(datagram);
         host.f12016(datagram);
         host.events.clear();
-        const std::string before = test::modelFingerprint(host.telemetry);
+        const std::string before = toJson(host.telemetry).dump();
         for (std::size_t size = 0; size < datagram.size(); ++size) {
             const DecodeResult result = host.f12016(std::span(datagram).first(size));
             ASSERT_EQ(result, DecodeResult::rejected()) << "prefix of " << size << " bytes";
         }
-        EXPECT_EQ(test::modelFingerprint(host.telemetry), before);
+        EXPECT_EQ(toJson(host.telemetry).dump(), before);
         EXPECT_TRUE(host.events.empty());
         EXPECT_TRUE(host.signals.empty());
     }
@@ -54,9 +54,8 @@ TEST(Truncation, EverySingleByteCorruptionDecodesCleanlyOrIsRefused)
             ASSERT_TRUE(result == DecodeResult::rejected() || result.isUpdate == true) << at << "=" << value;
             host.events.clear();
         }
-        const std::string fingerprint = test::modelFingerprint(host.telemetry);
-        ASSERT_EQ(fingerprint.find("nan"), std::string::npos) << "byte " << at;
-        ASSERT_EQ(fingerprint.find("inf"), std::string::npos) << "byte " << at;
+        // The dump writes NaN and infinities as null; no field of the model is ever null otherwise.
+        ASSERT_EQ(toJson(host.telemetry).dump().find("null"), std::string::npos) << "byte " << at;
     }
 }
 

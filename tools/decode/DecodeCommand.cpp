@@ -1,0 +1,191 @@
+#include "tools/decode/DecodeCommand.h"
+
+#include "app/model/Log.h"
+#include "app/model/TelemetryJson.h"
+#include "tools/decode/DecodeSession.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace velkor::tools {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: velkor-decode --interface CODE [--each] [--stream] FILE...\n"
+    "  Feeds recorded datagrams to the decoder of an interface and prints the telemetry model as JSON.\n"
+    "  --interface CODE  F12016, F12017, F12018, FM7, PCARS or PCARS2\n"
+    "  --each            print the model after every datagram, one JSON document per line\n"
+    "                    (default: once, after the last datagram)\n"
+    "  --stream          each FILE holds many datagrams, each preceded by its length as a\n"
+    "                    32-bit little-endian number (default: each FILE is one datagram)\n"
+    "  Datagrams are taken to arrive 16 ms apart.\n";
+
+struct Options
+{
+    int interfaceCode = INTERFACE_NONE;
+    bool each = false;
+    bool stream = false;
+    std::vector<std::string> files;
+};
+
+/// The binary interfaces by their text codes.
+std::optional<int> binaryInterface(std::string_view code)
+{
+    for (int i :
+         {INTERFACE_F12016, INTERFACE_F12017, INTERFACE_F12018, INTERFACE_FM7, INTERFACE_PCARS, INTERFACE_PCARS2}) {
+        if (interfaceCodeText(i) == code) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Parses the arguments; on a usage error writes it to err and returns nothing.
+std::optional<Options> parseArguments(std::span<const std::string> args, std::ostream& err)
+{
+    Options options;
+    bool haveInterface = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--interface") {
+            if (i + 1 == args.size()) {
+                err << "velkor-decode: --interface needs a code\n" << kUsage;
+                return std::nullopt;
+            }
+            const std::string& code = args[++i];
+            const std::optional<int> found = binaryInterface(code);
+            if (!found) {
+                err << "velkor-decode: unknown interface code '" << code << "'\n" << kUsage;
+                return std::nullopt;
+            }
+            if (!DecodeSession::hasDecoder(*found)) {
+                err << "velkor-decode: no decoder for interface " << code << " in this build\n";
+                return std::nullopt;
+            }
+            options.interfaceCode = *found;
+            haveInterface = true;
+        } else if (arg == "--each") {
+            options.each = true;
+        } else if (arg == "--stream") {
+            options.stream = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            err << "velkor-decode: unknown option '" << arg << "'\n" << kUsage;
+            return std::nullopt;
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    if (!haveInterface || options.files.empty()) {
+        err << "velkor-decode: " << (haveInterface ? "no FILE given" : "--interface is required") << "\n" << kUsage;
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::optional<std::vector<std::byte>> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    const std::vector<char> chars{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    std::vector<std::byte> bytes(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        bytes[i] = std::byte(static_cast<unsigned char>(chars[i]));
+    }
+    return bytes;
+}
+
+/// Splits a stream file into its datagrams; writes the problem to err and returns false when a
+/// record is cut short.
+bool splitStream(const std::string& path, std::span<const std::byte> file,
+                 std::vector<std::span<const std::byte>>& datagrams, std::ostream& err)
+{
+    std::size_t at = 0;
+    for (std::size_t record = 1; at < file.size(); ++record) {
+        if (file.size() - at < 4) {
+            err << "velkor-decode: " << path << ": length of datagram " << record << " is cut short\n";
+            return false;
+        }
+        std::uint32_t length = 0;
+        for (int b = 3; b >= 0; --b) {
+            length = (length << 8) | std::to_integer<std::uint32_t>(file[at + std::size_t(b)]);
+        }
+        at += 4;
+        if (length > file.size() - at) {
+            err << "velkor-decode: " << path << ": datagram " << record << " needs " << length << " bytes, "
+                << file.size() - at << " left\n";
+            return false;
+        }
+        datagrams.push_back(file.subspan(at, length));
+        at += length;
+    }
+    return true;
+}
+
+/// Sends log lines to `err` while it lives, so the model alone reaches the output.
+class LogToStream
+{
+public:
+    explicit LogToStream(std::ostream& err)
+    {
+        setLogSink([&err](std::string_view line) { err << line << '\n'; });
+    }
+    ~LogToStream() { setLogSink({}); }
+    LogToStream(const LogToStream&) = delete;
+    LogToStream& operator=(const LogToStream&) = delete;
+};
+
+} // namespace
+
+int runDecodeCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            out << kUsage;
+            return 0;
+        }
+    }
+    const std::optional<Options> options = parseArguments(args, err);
+    if (!options) {
+        return 2;
+    }
+    // Read and split every file first, so bad input stops the command before anything is printed.
+    std::vector<std::vector<std::byte>> files;
+    std::vector<std::span<const std::byte>> datagrams;
+    for (const std::string& path : options->files) {
+        std::optional<std::vector<std::byte>> bytes = readFile(path);
+        if (!bytes) {
+            err << "velkor-decode: cannot read '" << path << "'\n";
+            return 2;
+        }
+        files.push_back(std::move(*bytes));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!options->stream) {
+            datagrams.emplace_back(files[i]);
+        } else if (!splitStream(options->files[i], files[i], datagrams, err)) {
+            return 2;
+        }
+    }
+
+    LogToStream logs(err);
+    DecodeSession session(options->interfaceCode);
+    for (const auto& datagram : datagrams) {
+        session.feed(datagram);
+        if (options->each) {
+            out << toJson(session.telemetry()).dump() << '\n';
+        }
+    }
+    if (!options->each) {
+        out << toJson(session.telemetry()).dump(2) << '\n';
+    }
+    return 0;
+}
+
+} // namespace velkor::tools
