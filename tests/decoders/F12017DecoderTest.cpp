@@ -1,8 +1,8 @@
 #include "FakeHost.h"
+#include "app/model/TelemetryJson.h"
 #include "support/F12016Datagram.h"
 #include "support/F12017Datagram.h"
 #include "support/LogCapture.h"
-#include "support/ModelFingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +65,12 @@ TEST(F12017Decoder, OtherLengthsAreRefusedWithTheModelUnchanged)
     test::FakeHost host;
     test::LogCapture log;
     host.decoder.setDevelopmentSimulator(true);
-    const std::string before = test::modelFingerprint(host.telemetry);
+    const std::string before = toJson(host.telemetry).dump();
     for (std::size_t size : {0u, 9u, 1209u, 1211u, 1236u, 1238u, 1288u, 1290u, 1341u}) {
         const std::vector<std::byte> datagram(size);
         EXPECT_EQ(host.f12017(datagram), DecodeResult::rejected()) << size;
     }
-    EXPECT_EQ(test::modelFingerprint(host.telemetry), before);
+    EXPECT_EQ(toJson(host.telemetry).dump(), before);
     EXPECT_TRUE(log.contains("Unexpected packet size detected, 1211, possibly newer packet version!"));
 }
 
@@ -552,11 +552,11 @@ TEST(F12017Decoder, WholeNumberFieldsThatCannotBeWholeRefuseTheDatagram)
     test::FakeHost host;
     test::LogCapture log;
     host.decoder.setDevelopmentSimulator(true);
-    const std::string before = test::modelFingerprint(host.telemetry);
+    const std::string before = toJson(host.telemetry).dump();
     F12017Fields f;
     f.lap = std::numeric_limits<float>::quiet_NaN(); // reads as a huge real
     EXPECT_EQ(host.f12017(buildF12017(f)), DecodeResult::rejected());
-    EXPECT_EQ(test::modelFingerprint(host.telemetry), before);
+    EXPECT_EQ(toJson(host.telemetry).dump(), before);
     EXPECT_TRUE(log.contains("at offset 144 is out of range, packet ignored"));
 }
 

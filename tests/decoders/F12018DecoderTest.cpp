@@ -1,8 +1,8 @@
 #include "FakeHost.h"
+#include "app/model/TelemetryJson.h"
 #include "support/F12016Datagram.h"
 #include "support/F12018Datagram.h"
 #include "support/LogCapture.h"
-#include "support/ModelFingerprint.h"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +80,9 @@ TEST(F12018Decoder, WrongFormatIsRefusedWithTheModelUnchanged)
     FakeHost host;
     LogCapture log;
     host.decoder.setDevelopmentSimulator(true);
-    const std::string before = modelFingerprint(host.telemetry);
+    const std::string before = toJson(host.telemetry).dump();
     EXPECT_EQ(host.f12018(defaultPacket(2, {.format = 2017})), DecodeResult::rejected());
-    EXPECT_EQ(modelFingerprint(host.telemetry), before);
+    EXPECT_EQ(toJson(host.telemetry).dump(), before);
     EXPECT_TRUE(log.contains("F1 2018 interface - Unknown pkt format: 2017"));
 }
 
@@ -91,12 +91,12 @@ TEST(F12018Decoder, UnknownPacketIdIsRefusedAfterTheSessionTime)
     FakeHost host;
     LogCapture log;
     host.decoder.setDevelopmentSimulator(true);
-    const std::string before = modelFingerprint(host.telemetry);
+    const std::string before = toJson(host.telemetry).dump();
     EXPECT_EQ(host.f12018(f12018Packet(8, {.sessionTime = 42.5f}, 25).bytes()), DecodeResult::rejected());
     EXPECT_TRUE(log.contains("F1 2018 interface - Unknown pktType: 8"));
     EXPECT_EQ(host.telemetry.elapsedTime, 42.5);
     host.telemetry.elapsedTime = -1;
-    EXPECT_EQ(modelFingerprint(host.telemetry), before) << "nothing but the session time";
+    EXPECT_EQ(toJson(host.telemetry).dump(), before) << "nothing but the session time";
 }
 
 // A datagram too short for its kind is refused before anything is written; a longer one is decoded.
@@ -107,13 +107,13 @@ TEST(F12018Decoder, LengthDecidesBeforeAnyFieldIsWritten)
         FakeHost host;
         LogCapture log;
         host.decoder.setDevelopmentSimulator(true);
-        const std::string before = modelFingerprint(host.telemetry);
+        const std::string before = toJson(host.telemetry).dump();
         auto datagram = defaultPacket(id, {.sessionTime = 42.5f});
         const auto full = datagram;
         datagram.pop_back();
         EXPECT_EQ(host.f12018(datagram), DecodeResult::rejected());
         EXPECT_EQ(host.f12018(std::span(datagram).first(20)), DecodeResult::rejected());
-        EXPECT_EQ(modelFingerprint(host.telemetry), before);
+        EXPECT_EQ(toJson(host.telemetry).dump(), before);
 
         datagram = full;
         datagram.resize(full.size() + 10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "F1GoldenDatagrams.h"
 #include "support/F12016Datagram.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ struct GoldenDatagram
 /// targets' seed corpus (folder name = fuzz target name without "fuzz_").
 inline std::vector<GoldenDatagram> goldenDatagrams()
 {
-    return {
+    std::vector<GoldenDatagram> golden = {
         {"f12016/race_lap3_sector1.bin", [] { return buildF12016({}); }},
         {"f12016/race_lap3_sector2.bin",
          [] {
@@ -46,6 +47,10 @@ inline std::vector<GoldenDatagram> goldenDatagrams()
          }},
         {"f12016/button_next_layout.bin", [] { return buildButtonMessage(0, 202); }},
     };
+    for (auto& [path, build] : f1GoldenDatagrams()) {
+        golden.push_back({path, std::move(build)});
+    }
+    return golden;
 }
 
 } // namespace velkor::test

@@ -141,6 +141,13 @@ public:
     LogToStream& operator=(const LogToStream&) = delete;
 };
 
+/// The model as JSON text. Names arrive from the network as the game sent them; bytes that are not
+/// UTF-8 print as U+FFFD instead of stopping the dump.
+std::string dumpModel(const Telemetry& telemetry, int indent)
+{
+    return toJson(telemetry).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 } // namespace
 
 int runDecodeCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err)
@@ -179,11 +186,11 @@ int runDecodeCommand(std::span<const std::string> args, std::ostream& out, std::
     for (const auto& datagram : datagrams) {
         session.feed(datagram);
         if (options->each) {
-            out << toJson(session.telemetry()).dump() << '\n';
+            out << dumpModel(session.telemetry(), -1) << '\n';
         }
     }
     if (!options->each) {
-        out << toJson(session.telemetry()).dump(2) << '\n';
+        out << dumpModel(session.telemetry(), 2) << '\n';
     }
     return 0;
 }

@@ -14,7 +14,7 @@ DecodeSession::DecodeSession(int interfaceCode)
 
 bool DecodeSession::hasDecoder(int interfaceCode)
 {
-    return interfaceCode == INTERFACE_F12016;
+    return interfaceCode == INTERFACE_F12016 || interfaceCode == INTERFACE_F12017 || interfaceCode == INTERFACE_F12018;
 }
 
 decoders::DecodeResult DecodeSession::decode(std::span<const std::byte> datagram)
@@ -22,6 +22,10 @@ decoders::DecodeResult DecodeSession::decode(std::span<const std::byte> datagram
     switch (interface_) {
     case INTERFACE_F12016:
         return decoder_.processStructF12016(datagram, hub_.telemetry());
+    case INTERFACE_F12017:
+        return decoder_.processStructF12017(datagram, hub_.telemetry());
+    case INTERFACE_F12018:
+        return decoder_.processStructF12018(datagram, hub_.telemetry());
     default:
         return decoders::DecodeResult::rejected();
     }
