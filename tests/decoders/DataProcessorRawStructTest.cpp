@@ -1,7 +1,7 @@
 #include "FakeHost.h"
-#include "app/model/TelemetryJson.h"
 #include "support/F12016Datagram.h"
 #include "support/LogCapture.h"
+#include "app/model/TelemetryJson.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "FakeHost.h"
 #include "GoldenDatagrams.h"
-#include "app/model/TelemetryJson.h"
 #include "decoders/F12016Layout.h"
 #include "support/LogCapture.h"
+#include "app/model/TelemetryJson.h"
 
 #include <gtest/gtest.h>
 
