@@ -48,25 +48,28 @@ int sessionState(double session)
 
 CarSample readCar(PacketReader& reader, int version)
 {
+    double reals[9];
+    reader.getfloats(reals);
+    std::uint8_t bytes[9];
+    reader.getUInt8s(std::span(bytes).first(version == 1 ? 8 : 9));
     CarSample c;
-    c.x = reader.getfloat();
-    c.y = reader.getfloat();
-    c.z = reader.getfloat();
-    c.lastLap = reader.getfloat();
-    c.currentLap = reader.getfloat();
-    c.bestLap = reader.getfloat();
-    c.sector1 = reader.getfloat();
-    c.sector2 = reader.getfloat();
-    c.lapDistance = reader.getfloat();
-    c.driver = int(reader.getUInt8());
-    reader.skip(1); // team number: the header's team names the player's car
-    c.position = int(reader.getUInt8());
-    c.lap = int(reader.getUInt8());
-    c.tyre = int(reader.getUInt8());
-    c.inPits = reader.getUInt8() > 0;
-    c.sector = int(reader.getUInt8()) + 1;
-    c.invalid = reader.getUInt8() > 0;
-    c.penalties = version == 1 ? 0 : int(reader.getUInt8());
+    c.x = reals[0];
+    c.y = reals[1];
+    c.z = reals[2];
+    c.lastLap = reals[3];
+    c.currentLap = reals[4];
+    c.bestLap = reals[5];
+    c.sector1 = reals[6];
+    c.sector2 = reals[7];
+    c.lapDistance = reals[8];
+    c.driver = bytes[0]; // bytes[1], the team number: the header's team names the player's car
+    c.position = bytes[2];
+    c.lap = bytes[3];
+    c.tyre = bytes[4];
+    c.inPits = bytes[5] > 0;
+    c.sector = bytes[6] + 1;
+    c.invalid = bytes[7] > 0;
+    c.penalties = version == 1 ? 0 : bytes[8];
     return c;
 }
 
@@ -226,7 +229,9 @@ void sectorDisplay(const Sample& s, Telemetry& t, LapMemory& memory)
 
 std::optional<Sample> parse(std::span<const std::byte> datagram, std::string* refusal)
 {
-    Sample s;
+    // Built in place: the sample is a few kilobytes and is read on every datagram.
+    std::optional<Sample> sample(std::in_place);
+    Sample& s = *sample;
     s.version = versionOfLength(datagram.size());
     if (s.version == 0) {
         if (refusal) {
@@ -236,12 +241,8 @@ std::optional<Sample> parse(std::span<const std::byte> datagram, std::string* re
         return std::nullopt;
     }
     PacketReader reader(datagram, Layout::Packed);
-    for (double& real : s.reals) {
-        real = reader.getfloat();
-    }
-    for (std::uint8_t& byte : s.bytes) {
-        byte = static_cast<std::uint8_t>(reader.getUInt8());
-    }
+    reader.getfloats(s.reals);
+    reader.getUInt8s(s.bytes);
     if (s.version != 1) {
         s.timeLeft = reader.getfloat();
         s.revLights = int(reader.getUInt8());
@@ -264,7 +265,7 @@ std::optional<Sample> parse(std::span<const std::byte> datagram, std::string* re
         }
         s.*spec.target = *whole + spec.add;
     }
-    return s;
+    return sample;
 }
 
 void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions& options)

@@ -83,6 +83,23 @@ double PacketReader::getfloat()
     return p ? decodeSingle(u8(p, 0), u8(p, 1), u8(p, 2), u8(p, 3)) : 0.0;
 }
 
+void PacketReader::getfloats(std::span<double> out)
+{
+    align();
+    const std::byte* p = out.size() <= remaining() / 4 ? take(4 * out.size()) : take(remaining() + 1);
+    for (std::size_t i = 0; i < out.size(); ++i, p = p ? p + 4 : nullptr) {
+        out[i] = p ? decodeSingle(u8(p, 0), u8(p, 1), u8(p, 2), u8(p, 3)) : 0.0;
+    }
+}
+
+void PacketReader::getUInt8s(std::span<std::uint8_t> out)
+{
+    const std::byte* p = out.size() <= remaining() ? take(out.size()) : take(remaining() + 1);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = p ? u8(p, i) : 0;
+    }
+}
+
 int PacketReader::getInt8()
 {
     const std::byte* p = take(1);

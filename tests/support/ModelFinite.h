@@ -28,31 +28,33 @@ inline bool finite(const std::optional<double>& v)
 /// Cheap enough to run after every decoded datagram of a corruption sweep.
 inline std::string firstNonFiniteField(const Telemetry& t)
 {
+    // The location text is built only for a field that fails, so a clean model costs no allocation.
 #define VELKOR_CHECK_FIELD(type, name, def)                                                                            \
     if (!detail::finite(owner.name)) {                                                                                 \
-        return where + #name;                                                                                          \
+        return where() + #name;                                                                                        \
     }
     {
         const Telemetry& owner = t;
-        const std::string where;
+        const auto where = [] { return std::string(); };
         VELKOR_TELEMETRY_RESET_FIELDS(VELKOR_CHECK_FIELD)
     }
     for (int slot = 1; slot <= MAX_PLAYERS; ++slot) {
-        const PlayerRecord& owner = *t.player.get(slot);
-        const std::string where = "player[" + std::to_string(slot) + "].";
-        VELKOR_PLAYER_FIELDS(VELKOR_CHECK_FIELD)
-        for (const auto& [lap, timing] : owner.timing) {
-            const std::string lapWhere = where + "timing[" + std::to_string(lap) + "].";
-            const LapTiming& record = timing;
-            {
-                const LapTiming& owner = record;
-                const std::string& where = lapWhere;
-                VELKOR_LAP_TIMING_FIELDS(VELKOR_CHECK_FIELD)
-            }
+        const auto carWhere = [slot] { return "player[" + std::to_string(slot) + "]."; };
+        {
+            const PlayerRecord& owner = *t.player.get(slot);
+            const auto& where = carWhere;
+            VELKOR_PLAYER_FIELDS(VELKOR_CHECK_FIELD)
         }
-        for (const auto& [metre, stamp] : owner.split) {
+        const PlayerRecord& car = *t.player.get(slot);
+        for (const auto& entry : car.timing) {
+            const int lap = entry.first;
+            const LapTiming& owner = entry.second;
+            const auto where = [&] { return carWhere() + "timing[" + std::to_string(lap) + "]."; };
+            VELKOR_LAP_TIMING_FIELDS(VELKOR_CHECK_FIELD)
+        }
+        for (const auto& [metre, stamp] : car.split) {
             if (!std::isfinite(stamp)) {
-                return where + "split";
+                return carWhere() + "split";
             }
         }
     }
