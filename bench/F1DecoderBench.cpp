@@ -40,7 +40,7 @@ void BM_F12017DecodeDatagram(benchmark::State& state)
     std::vector<std::vector<std::byte>> datagrams;
     test::F12017Fields fields;
     for (int i = 0; i < 64; ++i) {
-        fields.elapsedTime += 0.016f;
+        fields.raceTime += 0.016f;
         fields.lapTime += 0.016f;
         fields.lapDistance += 1.1f;
         for (auto& car : fields.cars) {

@@ -41,7 +41,7 @@ DecodeResult DataProcessorRawStruct::processStructF12017(std::span<const std::by
         logRefusal(refusal);
         return DecodeResult::rejected();
     }
-    curRaceTime_ = sample->at(f12017::ElapsedTime);
+    curRaceTime_ = sample->at(f12016::RaceTime);
     f12017::apply(*sample, telemetry, f12017Lap_, {useKph_, useDegF_, defaultPlayerName_, clock_()});
     const FrameOutcome outcome = frame_.run(telemetry, kF12017Frame, {.curRaceTime = curRaceTime_});
     if (outcome.raceTimeReset) {

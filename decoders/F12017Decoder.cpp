@@ -14,12 +14,15 @@
 #include <cmath>
 
 namespace velkor::decoders::f12017 {
+
+using namespace f12016; // the header's F1 2016 part
+
 namespace {
 
 /// One whole-number field of the sample: where it comes from, what is added after the floor, where it goes.
 struct WholeSpec
 {
-    Header offset;
+    Offset offset;
     double scale;
     int add;
     int Sample::*target;
@@ -28,23 +31,9 @@ struct WholeSpec
 constexpr WholeSpec kWholeFields[] = {
     {Speed, 3.6, 0, &Sample::speedKph},  {Speed, 2.25, 0, &Sample::speedMph},     {Gear, 1, -1, &Sample::gear},
     {Lap, 1, 1, &Sample::lap},           {RacePosition, 1, 0, &Sample::position}, {AntiLockBrakes, 1, 0, &Sample::abs},
-    {PitState, 1, 0, &Sample::pitMode},  {Sector, 1, 1, &Sample::sector},         {TotalLaps, 1, 0, &Sample::numLaps},
+    {InPits, 1, 0, &Sample::pitMode},    {Sector, 1, 1, &Sample::sector},         {TotalLaps, 1, 0, &Sample::numLaps},
     {NumGears, 1, 0, &Sample::numGears},
 };
-
-int sessionState(double session)
-{
-    switch (wholeField(session).value_or(0)) {
-    case 1:
-        return SESSION_PRACTICE;
-    case 2:
-        return SESSION_QUALIFY;
-    case 3:
-        return SESSION_RACE;
-    default:
-        return SESSION_TIME_ATTACK;
-    }
-}
 
 CarSample readCar(PacketReader& reader, int version)
 {
@@ -76,7 +65,7 @@ CarSample readCar(PacketReader& reader, int version)
 /// Header values that are not simply stored: pedals, temperatures, damage, boost, names.
 void applyHeader(const Sample& s, Telemetry& t, const F1Names& names, const ApplyOptions& options)
 {
-    t.elapsedTime = s.at(ElapsedTime);
+    t.elapsedTime = s.at(RaceTime);
     t.speed = options.useKph ? s.speedKph : s.speedMph;
     t.vlSpeedKPH = s.speedKph;
     t.orientation = vector2Angle(s.at(HeadingX), s.at(HeadingZ));
@@ -91,12 +80,12 @@ void applyHeader(const Sample& s, Telemetry& t, const F1Names& names, const Appl
     t.gear = s.gear;
 
     const double speed = s.at(Speed);
-    const auto locked = [&](Header wheel) { return s.at(wheel) < 1 && t.brake > 10 && speed > 1 ? 1 : 0; };
+    const auto locked = [&](Offset wheel) { return s.at(wheel) < 1 && t.brake > 10 && speed > 1 ? 1 : 0; };
     t.FLLock = locked(WheelSpeedFL);
     t.FRLock = locked(WheelSpeedFR);
     t.RLLock = locked(WheelSpeedRL);
     t.RRLock = locked(WheelSpeedRR);
-    const auto spinning = [&](Header rear, Header front) {
+    const auto spinning = [&](Offset rear, Offset front) {
         return s.at(rear) - s.at(front) > 1 && t.throttle > 25 ? 1.0 : 0.0;
     };
     t.flSlip = 0;
@@ -127,7 +116,7 @@ void applyHeader(const Sample& s, Telemetry& t, const F1Names& names, const Appl
     t.pitMode = s.pitMode;
     t.sector = s.sector;
 
-    const auto brakeTemp = [&](Header offset, double& celsius, double& display) {
+    const auto brakeTemp = [&](Offset offset, double& celsius, double& display) {
         celsius = std::floor(s.at(offset));
         display = displayTemp(celsius, options.useDegF);
     };
@@ -152,7 +141,7 @@ void applyHeader(const Sample& s, Telemetry& t, const F1Names& names, const Appl
         t.numGears = s.numGears;
         logLine("Vehicle Num Gears = " + std::to_string(s.numGears));
     }
-    t.sessionState = sessionState(s.at(SessionType));
+    t.sessionState = f1SessionState(wholeField(s.at(SessionType)).value_or(0));
     t.gameState = GAME_INGAME_PLAYING;
     t.drsAllowed = drsOpen || s.at(DrsAllowed) >= 1;
     assignName(t.trackName, names.tracks, std::floor(s.at(TrackNumber)), kUnknownTrackPrefix);

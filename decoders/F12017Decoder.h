@@ -61,7 +61,8 @@ struct Sample
     int numLaps = 0;
     int numGears = 0;
 
-    double at(Header offset) const { return reals[offset / 4]; }
+    /// The single at a header offset (an f12016::Offset or one of F1 2017's own).
+    double at(std::size_t offset) const { return reals[offset / 4]; }
     int byteAt(Header offset) const { return bytes[offset - kHeaderReals * 4]; }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "decoders/F12016Layout.h"
+
 #include <cstddef>
 
 /// The F1 2017 telemetry datagram: the viewed car's full telemetry (a header) and a short record for
@@ -44,62 +46,11 @@ constexpr std::size_t carSize(int version)
     return version == 1 ? kCarSizeV1 : kCarSizeV2;
 }
 
-/// Header fields of every version: singles up to 303, bytes from 304.
+/// The header begins with the F1 2016 datagram: its singles at offsets 0 to 279 keep their
+/// places and meaning (f12016::Offset; the race time there is the session's elapsed time, the
+/// in-pits value the pit state). These are the fields F1 2017 adds: singles up to 303, then bytes.
 enum Header : std::size_t
 {
-    ElapsedTime = 0,
-    LapTime = 4,
-    LapDistance = 8,
-    Speed = 28,
-    HeadingX = 56,
-    HeadingZ = 64,
-    SuspensionRL = 68,
-    SuspensionRR = 72,
-    SuspensionFL = 76,
-    SuspensionFR = 80,
-    WheelSpeedRL = 100,
-    WheelSpeedRR = 104,
-    WheelSpeedFL = 108,
-    WheelSpeedFR = 112,
-    Throttle = 116,
-    Steering = 120,
-    Brake = 124,
-    Clutch = 128,
-    Gear = 132,
-    GForceLat = 136,
-    GForceLong = 140,
-    Lap = 144,
-    EngineRpm = 148,
-    RacePosition = 156,
-    ErsStored = 160,
-    ErsMax = 164,
-    DrsOpen = 168,
-    TractionControl = 172,
-    AntiLockBrakes = 176,
-    FuelInTank = 180,
-    FuelCapacity = 184,
-    PitState = 188,
-    Sector = 192,
-    Sector1Time = 196,
-    Sector2Time = 200,
-    BrakeTempRL = 204,
-    BrakeTempRR = 208,
-    BrakeTempFL = 212,
-    BrakeTempFR = 216,
-    TyrePressureRL = 220,
-    TyrePressureRR = 224,
-    TyrePressureFL = 228,
-    TyrePressureFR = 232,
-    Team = 236,
-    TotalLaps = 240,
-    TrackLength = 244,
-    LastLapTime = 248,
-    MaxRpm = 252,
-    NumGears = 260,
-    SessionType = 264,
-    DrsAllowed = 268,
-    TrackNumber = 272,
-    Flag = 276,
     Era = 280,
     EngineTemp = 284,
     // Bytes.
@@ -127,6 +78,8 @@ enum Header : std::size_t
     RevLights = 332,
     Spectating = 333,
 };
+
+static_assert(f12016::kDatagramSize == Era, "the F1 2016 fields end where F1 2017's own begin");
 
 /// Number of cars and the player's car index: at 328/329 in version 1, 335/336 in versions 2 and 3.
 constexpr std::size_t numCarsOffset(int version)

@@ -57,33 +57,8 @@ inline constexpr NameTable Strings_F12017_Tracks{{
     {24, "Suzuka Short (Japan)"},
 }};
 
-inline constexpr NameTable Strings_F12018_Tracks{{
-    {0, "Melbourne (Australia)"},
-    {1, "Paul Ricard (France)"},
-    {2, "Shanghai (China)"},
-    {3, "Sakhir (Bahrain)"},
-    {4, "Catalunya (Spain)"},
-    {5, "Monaco"},
-    {6, "Montreal (Canada)"},
-    {7, "Silverstone (UK)"},
-    {8, "Hockenheim (Germany)"},
-    {9, "Hungaroring (Hungary)"},
-    {10, "Spa (Belgium)"},
-    {11, "Monza (Italy)"},
-    {12, "Singapore"},
-    {13, "Suzuka (Japan)"},
-    {14, "Abu Dhabi"},
-    {15, "Texas (USA)"},
-    {16, "Brazil"},
-    {17, "RedBull Ring (Austria)"},
-    {18, "Sochi (Russia)"},
-    {19, "Mexico"},
-    {20, "Baku (Azerbaijan)"},
-    {21, "Sakhir Short (Bahrain)"},
-    {22, "Silverstone Short (UK)"},
-    {23, "Texas Short (USA)"},
-    {24, "Suzuka Short (Japan)"},
-}};
+// F1 2018 raced at Paul Ricard where F1 2017 raced at Sepang; every other id names the same track.
+inline constexpr NameTable Strings_F12018_Tracks = Strings_F12017_Tracks.with(1, "Paul Ricard (France)");
 
 // ---- Teams ----
 

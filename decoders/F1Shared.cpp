@@ -5,9 +5,6 @@
 #include <cmath>
 
 namespace velkor::decoders {
-namespace {
-
-/// A best time that is 0 (none yet) or larger than the new one takes the new one.
 void improveBest(double& best, double time)
 {
     if (best == 0 || best > time) {
@@ -15,11 +12,23 @@ void improveBest(double& best, double time)
     }
 }
 
-} // namespace
-
 double msFloor(double seconds)
 {
     return std::floor(seconds * 1000) * 0.001;
+}
+
+int f1SessionState(int sessionType)
+{
+    switch (sessionType) {
+    case 1:
+        return SESSION_PRACTICE;
+    case 2:
+        return SESSION_QUALIFY;
+    case 3:
+        return SESSION_RACE;
+    default:
+        return SESSION_TIME_ATTACK;
+    }
 }
 
 int f1FlagColour(int flag)

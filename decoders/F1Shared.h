@@ -3,14 +3,21 @@
 #include "app/model/Telemetry.h"
 #include "decoders/F1NameTables.h"
 
-// Steps that the F1 2017 and F1 2018 decoders share: one car's lap and sector timing, the player's
-// gaps, the tyre of a car, damage, and the gauges that these games do not send.
+// Steps that the F1 decoders share: one car's lap and sector timing, the player's gaps, the tyre of
+// a car, damage, flags, and the gauges that these games do not send.
 namespace velkor::decoders {
 
 inline constexpr double kKpaPerPsi = 6.89476;
 
 /// A time in seconds truncated to whole milliseconds.
 double msFloor(double seconds);
+
+/// A best time that is 0 (none yet) or larger than the new one takes the new one.
+void improveBest(double& best, double time);
+
+/// The session state of F1 2016's and F1 2017's session types: 1 practice, 2 qualifying, 3 race,
+/// anything else a time attack.
+int f1SessionState(int sessionType);
 
 /// The flag colour of the games' flag numbers: 1 green, 2 blue, 3 yellow, 4 red, anything else none.
 int f1FlagColour(int flag);

@@ -29,6 +29,22 @@ public:
         }
     }
 
+    /// This table with the row of `id` set to `value` (added when it was missing): for a game whose
+    /// table differs from another's in a row or two.
+    consteval IdTable with(int id, T value) const
+    {
+        IdTable table = *this;
+        if (id < 0 || static_cast<std::size_t>(id) >= Capacity) {
+            throw "IdTable: id outside the table";
+        }
+        if (!table.present_[index(id)]) {
+            table.present_[index(id)] = true;
+            ++table.size_;
+        }
+        table.values_[index(id)] = value;
+        return table;
+    }
+
     /// The value of `id`, or nullptr when the table has no row for it.
     constexpr const T* find(int id) const
     {

@@ -148,7 +148,7 @@ TEST(F12017Decoder, EveryHeaderFieldGroupLandsInItsModelField)
              EXPECT_TRUE(t.drsAllowed);
              EXPECT_EQ(t.drsUsesLeft, -1);
          }},
-        {"aids, fuel, pits and sector", [](F12017Fields& f) { f.antiLockBrakes = 2.7f, f.pitState = 2, f.sector = 1; },
+        {"aids, fuel, pits and sector", [](F12017Fields& f) { f.antiLockBrakes = 2.7f, f.inPits = 2, f.sector = 1; },
          [](const Telemetry& t) {
              EXPECT_TRUE(t.tractionControl);
              EXPECT_EQ(t.abs, 2);
@@ -520,19 +520,19 @@ TEST(F12017Decoder, RestartRunsTheSessionChangeTwice)
 {
     test::FakeHost host;
     F12017Fields f;
-    f.elapsedTime = 300;
+    f.raceTime = 300;
     decodeTwice(host, buildF12017(f));
     ASSERT_EQ(host.telemetry.sessionID, 1);
     host.events.clear();
 
-    f.elapsedTime = 5;
+    f.raceTime = 5;
     DecodeResult result = host.f12017(buildF12017(f));
     EXPECT_FALSE(result.isInit);
     EXPECT_EQ(host.telemetry.sessionID, 0);
     EXPECT_EQ(host.telemetry.sessionState, SESSION_INVALID);
     EXPECT_EQ(host.eventTypes(), (std::vector<std::string>{"SessionChangePending", "SessionChange"}));
 
-    f.elapsedTime = 5.1f;
+    f.raceTime = 5.1f;
     result = host.f12017(buildF12017(f));
     EXPECT_TRUE(result.isInit);
     EXPECT_EQ(host.telemetry.raceState, RACESTATE_STARTING);
