@@ -35,13 +35,12 @@ constexpr WholeSpec kWholeFields[] = {
     {NumGears, 1, 0, &Sample::numGears},
 };
 
-CarSample readCar(PacketReader& reader, int version)
+void readCar(PacketReader& reader, int version, CarSample& c)
 {
     double reals[9];
     reader.getfloats(reals);
     std::uint8_t bytes[9];
     reader.getUInt8s(std::span(bytes).first(version == 1 ? 8 : 9));
-    CarSample c;
     c.x = reals[0];
     c.y = reals[1];
     c.z = reals[2];
@@ -59,7 +58,6 @@ CarSample readCar(PacketReader& reader, int version)
     c.sector = bytes[6] + 1;
     c.invalid = bytes[7] > 0;
     c.penalties = version == 1 ? 0 : bytes[8];
-    return c;
 }
 
 /// Header values that are not simply stored: pedals, temperatures, damage, boost, names.
@@ -241,7 +239,7 @@ std::optional<Sample> parse(std::span<const std::byte> datagram, std::string* re
     s.numCars = int(reader.getUInt8());
     s.playerIndex = int(reader.getUInt8());
     for (CarSample& car : s.cars) {
-        car = readCar(reader, s.version);
+        readCar(reader, s.version, car);
     }
     for (const WholeSpec& spec : kWholeFields) {
         const std::optional<int> whole = wholeField(s.at(spec.offset) * spec.scale);
