@@ -5,6 +5,8 @@
 #include "decoders/DecodingFrame.h"
 #include "decoders/PCars2Port.h"
 #include "decoders/PCarsDecoder.h"
+#include "decoders/F12017Decoder.h"
+#include "decoders/F12018Decoder.h"
 #include "decoders/PacketReader.h"
 
 #include <cstdint>
@@ -71,6 +73,12 @@ public:
     /// F1 2016: 280-byte datagrams (and the 8-byte button message).
     DecodeResult processStructF12016(std::span<const std::byte> datagram, Telemetry& telemetry);
 
+    /// F1 2017: datagrams of 1210, 1237 and 1289 bytes (format versions 1 to 3).
+    DecodeResult processStructF12017(std::span<const std::byte> datagram, Telemetry& telemetry);
+
+    /// F1 2018: the eight packet kinds; isUpdate is true only for Lap Data and Event packets.
+    DecodeResult processStructF12018(std::span<const std::byte> datagram, Telemetry& telemetry);
+
     /// The companion's 8-byte button message: sync word 0x00FF00EE, button group, signal function.
     /// A matching message is handed to the model's processSignalFunc; writes no model field.
     DecodeResult processVLTransmitterFunction(std::span<const std::byte> datagram, Telemetry& telemetry);
@@ -97,6 +105,8 @@ public:
     bool useDegF() const { return useDegF_; }
     TextRule textRule() const { return textRule_; }
     const DecodingFrame& frame() const { return frame_; }
+    /// F1 2018's era (2018 or 1980) as the last Session packet set it.
+    int f12018_era() const { return f12018_.era(); }
 
 private:
     /// Steps 1 to 3 of every dispatcher: the button message comes before any format check.
@@ -120,6 +130,10 @@ private:
     DecoderServices services_;
     pcars::PCarsDecoder pcars_;
     PCars2Port pcars2Port_;
+    // F1 2017's memory of the player's sector display, cleared by the race-time reset.
+    f12017::LapMemory f12017Lap_;
+    // F1 2018's packet decoders with the era of the current event.
+    F12018Decoder f12018_;
 };
 
 } // namespace velkor::decoders

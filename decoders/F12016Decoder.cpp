@@ -2,6 +2,7 @@
 
 #include "app/model/Log.h"
 #include "app/model/Units.h"
+#include "decoders/F1Shared.h"
 #include "decoders/NumberText.h"
 #include "decoders/PacketReader.h"
 #include "decoders/RaceStatistics.h"
@@ -12,12 +13,6 @@
 
 namespace velkor::decoders::f12016 {
 namespace {
-
-/// A time in seconds truncated to whole milliseconds.
-double msFloor(double seconds)
-{
-    return std::floor(seconds * 1000) * 0.001;
-}
 
 /// One whole-number field of the sample: where it comes from, what is added after the floor, where it goes.
 struct WholeSpec
@@ -48,44 +43,6 @@ std::string_view trackName(double track)
 {
     const std::optional<int> index = wholeField(track, 0, int(kTracks.size()) - 1);
     return index ? kTracks[std::size_t(*index)] : std::string_view{};
-}
-
-int sessionState(double session)
-{
-    switch (wholeField(session).value_or(0)) {
-    case 1:
-        return SESSION_PRACTICE;
-    case 2:
-        return SESSION_QUALIFY;
-    case 3:
-        return SESSION_RACE;
-    default:
-        return SESSION_TIME_ATTACK;
-    }
-}
-
-int flagColour(double flag)
-{
-    switch (wholeField(flag).value_or(0)) {
-    case 1:
-        return FLAG_COLOUR_GREEN;
-    case 2:
-        return FLAG_COLOUR_BLUE;
-    case 3:
-        return FLAG_COLOUR_YELLOW;
-    case 4:
-        return FLAG_COLOUR_RED;
-    default:
-        return FLAG_COLOUR_NONE;
-    }
-}
-
-/// A best time that is 0 (none yet) or larger than the new one takes the new one.
-void improveBest(double& best, double time)
-{
-    if (best == 0 || best > time) {
-        best = time;
-    }
 }
 
 /// The car's lap and sector timing and the model's running sector times.
@@ -259,11 +216,11 @@ void apply(const Sample& s, Telemetry& t, const ApplyOptions& options)
         t.numGears = s.numGears;
         logLine("Vehicle Num Gears = " + std::to_string(s.numGears));
     }
-    t.sessionState = sessionState(s.at(SessionType));
+    t.sessionState = f1SessionState(wholeField(s.at(SessionType)).value_or(0));
     t.gameState = GAME_INGAME_PLAYING;
     t.drsAllowed = drsOpen || s.at(DrsAllowed) >= 1;
     t.trackName = trackName(s.at(TrackNumber));
-    t.flag = flagColour(s.at(Flag));
+    t.flag = f1FlagColour(wholeField(s.at(Flag)).value_or(0));
 
     synthesiseGaugesFromRpm(t, options.useDegF);
 

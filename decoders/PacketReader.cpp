@@ -1,5 +1,6 @@
 #include "decoders/PacketReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -81,6 +82,31 @@ double PacketReader::getfloat()
     align();
     const std::byte* p = take(4);
     return p ? decodeSingle(u8(p, 0), u8(p, 1), u8(p, 2), u8(p, 3)) : 0.0;
+}
+
+void PacketReader::getfloats(std::span<double> out)
+{
+    align();
+    const std::byte* p = out.size() <= remaining() / 4 ? take(4 * out.size()) : take(remaining() + 1);
+    if (!p) {
+        std::fill(out.begin(), out.end(), 0.0);
+        return;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i, p += 4) {
+        out[i] = decodeSingle(u8(p, 0), u8(p, 1), u8(p, 2), u8(p, 3));
+    }
+}
+
+void PacketReader::getUInt8s(std::span<std::uint8_t> out)
+{
+    const std::byte* p = out.size() <= remaining() ? take(out.size()) : take(remaining() + 1);
+    if (!p) {
+        std::fill(out.begin(), out.end(), std::uint8_t{0});
+        return;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = u8(p, i);
+    }
 }
 
 int PacketReader::getInt8()

@@ -57,6 +57,11 @@ public:
     /// IEEE-754 single decoded bit by bit: exponent 0 reads as 0 and exponent 255 as a huge finite
     /// number, so no NaN or infinity ever leaves the reader.
     double getfloat();
+    /// out.size() singles in a row, as many getfloat calls would read them (a reader overrun
+    /// fills them with 0); one bounds check for the whole run.
+    void getfloats(std::span<double> out);
+    /// out.size() unsigned bytes in a row, as many getUInt8 calls would read them.
+    void getUInt8s(std::span<std::uint8_t> out);
     int getInt8();
     unsigned getUInt8();
     int getInt16();

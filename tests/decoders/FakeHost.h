@@ -29,6 +29,16 @@ struct FakeHost
         return decoder.processStructF12016(datagram, telemetry);
     }
 
+    decoders::DecodeResult f12017(std::span<const std::byte> datagram)
+    {
+        return decoder.processStructF12017(datagram, telemetry);
+    }
+
+    decoders::DecodeResult f12018(std::span<const std::byte> datagram)
+    {
+        return decoder.processStructF12018(datagram, telemetry);
+    }
+
     std::vector<std::string> eventTypes() const
     {
         std::vector<std::string> types;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "F1GoldenDatagrams.h"
 #include "support/F12016Datagram.h"
 #include "support/Fm7Datagram.h"
 #include "support/PCarsDatagram.h"
@@ -21,7 +22,7 @@ struct GoldenDatagram
 /// targets' seed corpus (folder name = fuzz target name without "fuzz_").
 inline std::vector<GoldenDatagram> goldenDatagrams()
 {
-    return {
+    std::vector<GoldenDatagram> golden = {
         {"f12016/race_lap3_sector1.bin", [] { return buildF12016({}); }},
         {"f12016/race_lap3_sector2.bin",
          [] {
@@ -82,6 +83,10 @@ inline std::vector<GoldenDatagram> goldenDatagrams()
          }},
         {"pcars2/switch_notice.bin", [] { return buildSwitchNotice(); }},
     };
+    for (auto& [path, build] : f1GoldenDatagrams()) {
+        golden.push_back({path, std::move(build)});
+    }
+    return golden;
 }
 
 } // namespace velkor::test

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static velkor::fuzz::Host host;
+    static velkor::fuzz::FuzzHost host;
     const velkor::decoders::DecodeResult result =
         host.decoder.processStructF12016(velkor::fuzz::bytesOf(data, size), host.telemetry);
     const velkor::Telemetry& t = host.telemetry;

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static velkor::fuzz::Host host;
+    static velkor::fuzz::FuzzHost host;
     const velkor::decoders::DecodeResult result =
         host.decoder.processStructFM7(velkor::fuzz::bytesOf(data, size), host.telemetry);
     if (result.isUpdate == false || !host.modelIsFinite()) {

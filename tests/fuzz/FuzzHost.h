@@ -1,17 +1,21 @@
 #pragma once
 
-// The decoder with one model kept across inputs, as the hub keeps them: the host replaces the car
-// records on "SessionChange" and resets the model when the Project CARS 2 port selects another interface.
+#include "app/model/HubEvent.h"
 #include "app/model/Log.h"
 #include "decoders/DataProcessorRawStruct.h"
+#include "support/ModelFinite.h"
 
-#include <cmath>
+#include <cstdlib>
+#include <span>
 
 namespace velkor::fuzz {
 
-struct Host
+/// One model and decoder kept across inputs as the hub keeps them: like the hub it replaces the car
+/// records on "SessionChange", and resets the model when the Project CARS 2 port selects another
+/// interface. The clock moves 16 ms per datagram.
+struct FuzzHost
 {
-    Host()
+    FuzzHost()
     {
         setLogSink([](std::string_view) {});
         initTelemetry(telemetry, hub);
@@ -22,32 +26,22 @@ struct Host
                              .setInterface = [this](int) { initTelemetry(telemetry, hub); }});
     }
 
-    /// The reals the pages divide or draw with; any NaN or infinity there is a decoder fault.
-    bool modelIsFinite() const
+    /// True while no NaN or infinity sits anywhere in the model; any there is a decoder fault.
+    bool modelIsFinite() const { return test::firstNonFiniteField(telemetry).empty(); }
+
+    /// Stops the run when a decoded datagram left a NaN or infinity anywhere in the model.
+    void checkModel(const decoders::DecodeResult& result) const
     {
-        const Telemetry& t = telemetry;
-        for (double v : {t.rpm, t.maxRPM, t.lapProgress, t.trackLen, t.orientation, t.fuelLevel, t.fuelCap, t.hp,
-                         t.shiftIndicator, t.gForceLat, t.gForceLong, t.steering, t.throttle, t.timeLeft}) {
-            if (!std::isfinite(v)) {
-                return false;
-            }
+        if (result.isUpdate.has_value() && !modelIsFinite()) {
+            std::abort();
         }
-        for (int slot = 1; slot <= MAX_PLAYERS; ++slot) {
-            const PlayerRecord& car = *t.player.get(slot);
-            for (double v : {car.x, car.z, car.lapDist, car.deltaAhead, car.deltaLeader, car.bestLapTime}) {
-                if (!std::isfinite(v)) {
-                    return false;
-                }
-            }
-        }
-        return true;
     }
 
     Telemetry telemetry;
     HubState hub;
     double now = 0;
     decoders::DataProcessorRawStruct decoder{[](std::string_view type, Telemetry& t) {
-                                                 if (type == "SessionChange") {
+                                                 if (type == EVENT_SESSION_CHANGE) {
                                                      t.resetPlayerTelemetry();
                                                  }
                                              },

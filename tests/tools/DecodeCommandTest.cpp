@@ -103,7 +103,7 @@ TEST(DecodeCommand, BadUsageAndUnreadableInputExitWithTwo)
         {{"--interface", "F12016", "--verbose", kGolden + "race_lap3_sector1.bin"}, "unknown option '--verbose'"},
         {{"--interface", "F12016", "/nonexistent/datagram.bin"}, "cannot read '/nonexistent/datagram.bin'"},
         {{"--interface", "GT7", kGolden + "race_lap3_sector1.bin"}, "unknown interface code 'GT7'"},
-        {{"--interface", "F12017", kGolden + "race_lap3_sector1.bin"}, "no decoder for interface F12017"},
+        {{"--interface", "ACC", kGolden + "race_lap3_sector1.bin"}, "unknown interface code 'ACC'"},
         {{kGolden + "race_lap3_sector1.bin"}, "--interface is required"},
         {{"--interface", "F12016"}, "no FILE given"},
         {{"--interface"}, "--interface needs a code"},

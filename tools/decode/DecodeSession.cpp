@@ -29,8 +29,9 @@ DecodeSession::DecodeSession(int interfaceCode, decoders::ResourceReader readRes
 
 bool DecodeSession::hasDecoder(int interfaceCode)
 {
-    return interfaceCode == INTERFACE_F12016 || interfaceCode == INTERFACE_FM7 || interfaceCode == INTERFACE_PCARS ||
-           interfaceCode == INTERFACE_PCARS2 || isCompanion(interfaceCode);
+    return interfaceCode == INTERFACE_F12016 || interfaceCode == INTERFACE_F12017 || interfaceCode == INTERFACE_F12018 ||
+           interfaceCode == INTERFACE_FM7 || interfaceCode == INTERFACE_PCARS || interfaceCode == INTERFACE_PCARS2 ||
+           isCompanion(interfaceCode);
 }
 
 bool DecodeSession::isCompanion(int interfaceCode)
@@ -49,6 +50,10 @@ decoders::DecodeResult DecodeSession::decode(std::span<const std::byte> datagram
         return decoder_.processStructPCARS(datagram, hub_.telemetry());
     case INTERFACE_PCARS2:
         return decoder_.processStructPCARS2(datagram, hub_.telemetry());
+    case INTERFACE_F12017:
+        return decoder_.processStructF12017(datagram, hub_.telemetry());
+    case INTERFACE_F12018:
+        return decoder_.processStructF12018(datagram, hub_.telemetry());
     default:
         return decoders::DecodeResult::rejected();
     }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/model/Telemetry.h"
+#include "decoders/F1NameTables.h"
+
+// Steps that the F1 decoders share: one car's lap and sector timing, the player's gaps, the tyre of
+// a car, damage, flags, and the gauges that these games do not send.
+namespace velkor::decoders {
+
+inline constexpr double kKpaPerPsi = 6.89476;
+
+/// A time in seconds truncated to whole milliseconds.
+double msFloor(double seconds);
+
+/// A best time that is 0 (none yet) or larger than the new one takes the new one.
+void improveBest(double& best, double time);
+
+/// The session state of F1 2016's and F1 2017's session types: 1 practice, 2 qualifying, 3 race,
+/// anything else a time attack.
+int f1SessionState(int sessionType);
+
+/// The flag colour of the games' flag numbers: 1 green, 2 blue, 3 yellow, 4 red, anything else none.
+int f1FlagColour(int flag);
+
+/// One car's timing as a packet gives it, after the player's own values replaced the record's.
+struct F1CarLap
+{
+    double lastLap = 0;
+    double bestLap = 0;
+    double sector1 = 0; ///< of the current lap
+    double sector2 = 0;
+    double lapDistance = 0;
+    int position = 0;
+    int lap = 0;
+    int sector = 0; ///< 1 to 3
+    bool invalid = false;
+    bool disqualified = false; ///< F1 2018: a disqualified car has no best lap
+};
+
+/// The car's lap timing records, bests, last lap, race time and mid-session marker from one packet;
+/// sets the model's vlUpdateLapChart. Returns the record of the current lap (nullptr when the car
+/// holds no more records).
+LapTiming* applyCarLap(Telemetry& telemetry, PlayerRecord& car, const F1CarLap& lap);
+
+/// The player's gaps to the cars ahead and behind (-1 when there is none, and outside a race), from
+/// the race statistics of the cars at the player's position and the next one.
+void applyGaps(Telemetry& telemetry, int sessionState, int numCars);
+
+/// The car's tyre name and symbol for a compound id in the era's tables; without a name both are
+/// empty, and without a symbol the colour stays as it was.
+void assignTyre(PlayerRecord& car, const F1Names& names, int compound);
+
+/// Damage percentages as the games send them.
+struct F1Damage
+{
+    int wingFL = 0, wingFR = 0, wingRear = 0;
+    int engine = 0, gearbox = 0, exhaust = 0;
+};
+
+/// dmgAero is the mean wing damage; dmgEngine weighs engine and exhaust and halves them (50 at most).
+void applyDamage(Telemetry& telemetry, const F1Damage& damage);
+
+/// Oil and water pressure, fuel pressure and oil temperature follow the engine speed.
+void applyEngineGauges(Telemetry& telemetry, bool useDegF);
+
+} // namespace velkor::decoders

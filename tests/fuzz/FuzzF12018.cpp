@@ -1,0 +1,11 @@
+// The F1 2018 dispatcher over arbitrary datagrams, with one model and decoder kept across inputs so
+// that the packet kinds meet each other's state (player slot, era, car count) as in a real stream.
+#include "FuzzHost.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static velkor::fuzz::FuzzHost host;
+    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
+    host.checkModel(host.decoder.processStructF12018(bytes, host.telemetry));
+    return 0;
+}

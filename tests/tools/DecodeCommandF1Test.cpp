@@ -1,0 +1,104 @@
+#include "support/F12018Datagram.h"
+#include "tools/decode/DecodeCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace velkor::tools {
+namespace {
+
+const std::string kGolden = std::string(VELKOR_SOURCE_DIR) + "/tests/decoders/golden/";
+
+nlohmann::json decodeToModel(std::vector<std::string> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = runDecodeCommand(args, out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    return code == 0 ? nlohmann::json::parse(out.str()) : nlohmann::json{};
+}
+
+// A race as the game streams it, one packet of every kind: the whole field reaches the model.
+TEST(DecodeCommandF1, F12018StreamOfAllEightKindsGivesTheWholeField)
+{
+    const std::string g = kGolden + "f12018/";
+    const nlohmann::json model = decodeToModel({
+        "--interface",
+        "F12018",
+        g + "4_participants.bin",
+        g + "1_session_race.bin",
+        g + "2_lap_data.bin",
+        g + "4_participants.bin",
+        g + "0_motion.bin",
+        g + "5_car_setups.bin",
+        g + "6_car_telemetry.bin",
+        g + "7_car_status.bin",
+        g + "2_lap_data.bin",
+        g + "3_event_session_start.bin",
+    });
+    ASSERT_FALSE(model.is_null());
+    EXPECT_EQ(model["trackName"], "Monza (Italy)");
+    EXPECT_EQ(model["sessionState"], 5);
+    EXPECT_EQ(model["raceState"], 2);
+    EXPECT_EQ(model["numPlayers"], 20);
+    EXPECT_EQ(model["numLaps"], 5);
+    EXPECT_EQ(model["carName"], "2018 Mercedes");
+    EXPECT_EQ(model["speed"], 300);
+    EXPECT_EQ(model["gear"], 7);
+    EXPECT_EQ(model["fWing"], 5);
+    EXPECT_EQ(model["tyreName"], "Ultra Soft");
+    EXPECT_EQ(model["JoyPad"], 8);
+    EXPECT_EQ(model["timingCount"], 20);
+    const auto& cars = model["player"];
+    ASSERT_EQ(cars.size(), 64u);
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(cars[i]["name"].get<std::string>().empty());
+        EXPECT_FALSE(cars[i]["carName"].get<std::string>().empty());
+        EXPECT_FALSE(cars[i]["tyreName"].get<std::string>().empty());
+        EXPECT_EQ(cars[i]["rp"], i + 1);
+        EXPECT_EQ(cars[i]["lap"], 3);
+        EXPECT_EQ(model["raceOrder"][i], i + 1);
+    }
+    EXPECT_EQ(cars[0]["name"], "HAMILTON");
+    EXPECT_EQ(cars[19]["name"], "LECLERC");
+    EXPECT_EQ(cars[5]["x"], 50);
+    EXPECT_EQ(cars[20]["name"], "") << "slots past the field stay empty";
+}
+
+TEST(DecodeCommandF1, F12017DatagramGivesTheWholeField)
+{
+    const std::string v3 = kGolden + "f12017/v3_race_lap3_sector1.bin";
+    const nlohmann::json model = decodeToModel({"--interface", "F12017", v3, v3});
+    ASSERT_FALSE(model.is_null());
+    EXPECT_EQ(model["trackName"], "Monza (Italy)");
+    EXPECT_EQ(model["carName"], "2017 Ferrari");
+    EXPECT_EQ(model["numPlayers"], 20);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(model["player"][i]["name"].get<std::string>().empty()) << i;
+        EXPECT_EQ(model["player"][i]["rp"], i + 1);
+    }
+    EXPECT_EQ(model["player"][0]["name"], "Sebastian Vettel");
+}
+
+// Names are passed on as the game sends them; bytes that are not UTF-8 must not stop the output.
+TEST(DecodeCommandF1, NamesThatAreNotUtf8StillPrint)
+{
+    auto participants = test::defaultF12018Participants();
+    participants[1].name = "BOT\xff\xfeTAS";
+    const auto bytes = test::buildF12018Participants(participants);
+    const auto path = (std::filesystem::temp_directory_path() / "velkor_decode_not_utf8.bin").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const nlohmann::json model = decodeToModel({"--interface", "F12018", path, path});
+    ASSERT_FALSE(model.is_null());
+    EXPECT_EQ(model["player"][1]["name"], "BOT\ufffd\ufffdTAS");
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace velkor::tools
