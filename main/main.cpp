@@ -1,13 +1,17 @@
-#include <QApplication>
-#include <QLabel>
+#include "platform/AppShell.h"
+#include "platform/Application.h"
+#include "platform/PlaceholderScene.h"
 
-// Placeholder until the start-up sequence is wired in.
+// Opens the window on a placeholder scene until the start-up sequence is wired in; closing the window
+// ends the app.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("VELKOR"));
-    label.resize(960, 640);
-    label.setAlignment(Qt::AlignCenter);
-    label.show();
-    return QApplication::exec();
+    velkor::platform::Application app(argc, argv);
+    velkor::platform::AppShell shell;
+    const QSizeF canvas = shell.stage().canvasSize();
+    shell.scenes().registerScene("placeholder",
+                                 [canvas] { return std::make_unique<velkor::platform::PlaceholderScene>(canvas); });
+    shell.scenes().gotoScene("placeholder");
+    shell.window().show();
+    return velkor::platform::Application::exec();
 }

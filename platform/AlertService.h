@@ -11,8 +11,8 @@ class AlertService
 {
 public:
     virtual ~AlertService() = default;
-    virtual void showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                           std::function<void(int buttonIndex)> done = {}) = 0;
+    virtual void showAlert(const std::string& title, const std::string& message,
+                           const std::vector<std::string>& buttons, std::function<void(int buttonIndex)> done = {}) = 0;
 };
 
 /// Records alerts instead of showing them; tests press buttons with `press`.

@@ -1,0 +1,105 @@
+#include "platform/DisplayObject.h"
+
+#include "platform/DisplayGroup.h"
+
+#include <QGraphicsScene>
+
+#include <algorithm>
+
+namespace velkor::platform {
+
+DisplayObject::DisplayObject(DisplayGroup* parent) : QGraphicsObject(parent)
+{}
+
+DisplayObject::~DisplayObject() = default;
+
+DisplayGroup* DisplayObject::parentGroup() const
+{
+    return dynamic_cast<DisplayGroup*>(parentItem());
+}
+
+void DisplayObject::setScales(double xs, double ys)
+{
+    xScale_ = xs;
+    yScale_ = ys;
+    applyTransform();
+}
+
+void DisplayObject::setRotation(double degrees)
+{
+    rotation_ = degrees;
+    applyTransform();
+}
+
+void DisplayObject::applyTransform()
+{
+    // Point mapping reads right to left: scale in the object's own axes first, then turn.
+    setTransform(QTransform().rotate(rotation_).scale(xScale_, yScale_));
+}
+
+void DisplayObject::setAlpha(double a)
+{
+    setOpacity(std::clamp(a, 0.0, 1.0));
+}
+
+bool DisplayObject::hitTest(const QPointF& local) const
+{
+    return contains(local);
+}
+
+void DisplayObject::toFront()
+{
+    QGraphicsItem* p = parentItem();
+    if (!p)
+        return;
+    // stackBefore only ever moves an item down, so the siblings above step under this one, lowest first.
+    const auto siblings = p->childItems();
+    const qsizetype at = siblings.indexOf(this);
+    for (qsizetype i = at + 1; i < siblings.size(); ++i)
+        siblings[i]->stackBefore(this);
+}
+
+void DisplayObject::toBack()
+{
+    QGraphicsItem* p = parentItem();
+    if (!p)
+        return;
+    const auto siblings = p->childItems();
+    if (!siblings.isEmpty() && siblings.front() != this)
+        stackBefore(siblings.front());
+}
+
+void DisplayObject::removeSelf()
+{
+    if (removed_)
+        return;
+    removed_ = true;
+    touchListeners_.clear();
+    setVisible(false);
+    setParentItem(nullptr);
+    if (QGraphicsScene* s = scene())
+        s->removeItem(this);
+    deleteLater();
+}
+
+bool DisplayObject::isRemoved() const
+{
+    for (const QGraphicsItem* item = this; item; item = item->parentItem()) {
+        if (const auto* obj = dynamic_cast<const DisplayObject*>(item); obj && obj->removed_)
+            return true;
+    }
+    return false;
+}
+
+bool DisplayObject::dispatchTouch(TouchEvent& event)
+{
+    if (touchListeners_.empty())
+        return false;
+    DisplayObject* const previous = event.target;
+    event.target = this;
+    const bool consumed = touchListeners_.dispatchUntilConsumed(event);
+    event.target = previous;
+    return consumed;
+}
+
+} // namespace velkor::platform

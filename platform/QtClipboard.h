@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+
+namespace velkor::platform {
+
+/// The clipboard of QGuiApplication.
+class QtClipboard : public Clipboard
+{
+public:
+    void setText(const std::string& text) override;
+    std::string text() const override;
+};
+
+} // namespace velkor::platform

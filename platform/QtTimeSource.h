@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/TimeSource.h"
+
+#include <QElapsedTimer>
+
+#include <map>
+
+class QTimer;
+
+namespace velkor::platform {
+
+/// The real time source: a monotonic clock from the moment it was made, and timers of the Qt event loop.
+class QtTimeSource : public TimeSource
+{
+public:
+    QtTimeSource();
+    ~QtTimeSource() override;
+    QtTimeSource(const QtTimeSource&) = delete;
+    QtTimeSource& operator=(const QtTimeSource&) = delete;
+
+    std::int64_t nowMs() const override;
+    TimerId start(std::int64_t delayMs, std::function<void()> fn, int count = 1) override;
+    void cancel(TimerId id) override;
+
+private:
+    struct Timer
+    {
+        QTimer* timer;
+        int remaining; // 0: forever
+        std::function<void()> fn;
+    };
+
+    void fire(TimerId id);
+
+    QElapsedTimer clock_;
+    TimerId next_ = 1;
+    std::map<TimerId, Timer> timers_;
+};
+
+} // namespace velkor::platform

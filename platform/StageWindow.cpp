@@ -1,0 +1,220 @@
+#include "platform/StageWindow.h"
+
+#include "platform/Input.h"
+#include "platform/KeyNames.h"
+#include "platform/Stage.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTouchEvent>
+
+namespace velkor::platform {
+namespace {
+
+bool fromTouchScreen(const QMouseEvent* event)
+{
+    const QPointingDevice* device = event->pointingDevice();
+    return device && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+} // namespace
+
+StageWindow::StageWindow(Stage& stage, Input& input) : stage_(stage), input_(input)
+{
+    setScene(&stage.graphicsScene());
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setBackgroundBrush(Qt::black);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    setInteractive(false); // input goes through Input, not QGraphicsScene's own item events
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    viewport()->setMouseTracking(true);
+    setWindowTitle(QStringLiteral("VELKOR"));
+    const QSizeF canvas = stage.canvasSize();
+    resize(canvas.toSize());
+    applyLetterbox();
+}
+
+void StageWindow::setWindowMode(WindowMode mode)
+{
+    if (mode == WindowMode::FullScreen)
+        showFullScreen();
+    else
+        showNormal();
+}
+
+WindowMode StageWindow::windowMode() const
+{
+    return isFullScreen() ? WindowMode::FullScreen : WindowMode::Normal;
+}
+
+void StageWindow::setCursorVisible(bool visible)
+{
+    cursorVisible_ = visible;
+    if (visible)
+        viewport()->unsetCursor();
+    else
+        viewport()->setCursor(Qt::BlankCursor);
+}
+
+QPointF StageWindow::toContent(const QPointF& viewportPixels) const
+{
+    return viewportTransform().inverted().map(viewportPixels);
+}
+
+void StageWindow::applyLetterbox()
+{
+    stage_.setScreenSize(viewport()->size(), devicePixelRatioF());
+    const Letterbox& box = stage_.letterbox();
+    setTransform(QTransform::fromScale(box.scale, box.scale));
+    // The view places its scene rect by a whole-pixel scroll offset, truncated. The letterbox origin lies on a
+    // whole pixel; nudging the rect a hair outwards keeps rounding error from truncating it a pixel short,
+    // and a hair smaller than the viewport keeps the view from scrolling.
+    const QRectF screen = stage_.screenRect();
+    const double hair = 0.25 / box.scale;
+    setSceneRect(screen.adjusted(-1e-6, -1e-6, -hair, -hair));
+}
+
+void StageWindow::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    applyLetterbox();
+    input_.resized();
+}
+
+void StageWindow::sendMouse(QMouseEvent* event, MouseEventType type)
+{
+    const QPointF at = toContent(event->position());
+    const Qt::MouseButtons buttons = event->buttons();
+    input_.mouse(MouseEvent{type, at.x(), at.y(), buttons.testFlag(Qt::LeftButton), buttons.testFlag(Qt::RightButton),
+                            buttons.testFlag(Qt::MiddleButton)});
+}
+
+void StageWindow::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (fromTouchScreen(event))
+        return; // the touch events themselves are handled
+    sendMouse(event, MouseEventType::Down);
+    if (event->button() == Qt::LeftButton && !mouseTouching_) {
+        mouseTouching_ = true;
+        input_.touch(TouchPhase::Began, kMouseTouchId, toContent(event->position()));
+    }
+}
+
+void StageWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (fromTouchScreen(event))
+        return;
+    sendMouse(event, MouseEventType::Move);
+    if (mouseTouching_)
+        input_.touch(TouchPhase::Moved, kMouseTouchId, toContent(event->position()));
+}
+
+void StageWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (fromTouchScreen(event))
+        return;
+    sendMouse(event, MouseEventType::Up);
+    if (event->button() == Qt::LeftButton && mouseTouching_) {
+        mouseTouching_ = false;
+        input_.touch(TouchPhase::Ended, kMouseTouchId, toContent(event->position()));
+    }
+}
+
+void StageWindow::wheelEvent(QWheelEvent* event)
+{
+    event->accept(); // the canvas never scrolls
+}
+
+void StageWindow::sendKey(QKeyEvent* event, bool down)
+{
+    event->accept();
+    if (event->isAutoRepeat())
+        return; // one "down" per press, however long the key is held
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    KeyEvent key;
+    key.phase = down ? KeyPhase::Down : KeyPhase::Up;
+    key.qtKey = event->key();
+    key.name = keyName(event->key(), mods.testFlag(Qt::KeypadModifier));
+    key.shift = mods.testFlag(Qt::ShiftModifier);
+    key.ctrl = mods.testFlag(Qt::ControlModifier);
+    key.alt = mods.testFlag(Qt::AltModifier);
+    key.meta = mods.testFlag(Qt::MetaModifier);
+    input_.key(key);
+}
+
+void StageWindow::keyPressEvent(QKeyEvent* event)
+{
+    sendKey(event, true);
+}
+
+void StageWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    sendKey(event, false);
+}
+
+bool StageWindow::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        return handleTouch(static_cast<QTouchEvent*>(event));
+    default:
+        return QGraphicsView::viewportEvent(event);
+    }
+}
+
+bool StageWindow::handleTouch(QTouchEvent* event)
+{
+    event->accept();
+    const bool cancel = event->type() == QEvent::TouchCancel;
+    for (const QEventPoint& point : event->points()) {
+        const TouchId id = point.id() + 1;
+        const QPointF at = toContent(point.position());
+        if (cancel) {
+            input_.touch(TouchPhase::Cancelled, id, at);
+            continue;
+        }
+        switch (point.state()) {
+        case QEventPoint::Pressed:
+            input_.touch(TouchPhase::Began, id, at);
+            break;
+        case QEventPoint::Updated:
+            input_.touch(TouchPhase::Moved, id, at);
+            break;
+        case QEventPoint::Released:
+            input_.touch(TouchPhase::Ended, id, at);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void StageWindow::changeEvent(QEvent* event)
+{
+    QGraphicsView::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        input_.cancelAllTouches();
+        mouseTouching_ = false;
+        input_.system(SystemEventType::ApplicationSuspend);
+    } else {
+        input_.system(SystemEventType::ApplicationResume);
+    }
+}
+
+} // namespace velkor::platform

@@ -1,0 +1,15 @@
+# Runs the snapshot tool on a test scene and checks that a PNG of the asked size came out.
+file(REMOVE ${OUT})
+execute_process(COMMAND ${TOOL} transforms ${OUT} 480 320 RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "velkor_snapshot failed: ${rc}")
+endif()
+file(READ ${OUT} head LIMIT 24 HEX)
+# PNG signature, then the IHDR chunk with width 480 (0x1e0) and height 320 (0x140).
+if(NOT head MATCHES "^89504e470d0a1a0a0000000d49484452000001e000000140")
+    message(FATAL_ERROR "not a 480x320 PNG: ${head}")
+endif()
+execute_process(COMMAND ${TOOL} no-such-scene ${OUT} RESULT_VARIABLE rc ERROR_QUIET)
+if(rc EQUAL 0)
+    message(FATAL_ERROR "an unknown scene must fail")
+endif()
