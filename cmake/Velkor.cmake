@@ -67,3 +67,7 @@ endfunction()
 
 # The app's one JSON value type (model dump, companion messages, stored files).
 find_package(nlohmann_json 3.10 REQUIRED)
+
+# The build writes the generated artwork, sounds and fonts here (tools/artwork); the app also looks in
+# "assets" beside its executable and in the repository's assets folder.
+set(VELKOR_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)

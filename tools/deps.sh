@@ -6,6 +6,10 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libgl1-mesa-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
     nlohmann-json3-dev fonts-dejavu-core
+    # Fonts the build copies into the assets (tools/artwork/FontCopy.cpp)
+    fonts-dseg fonts-comfortaa fonts-play fonts-b612 fonts-jetbrains-mono fonts-roboto-unhinted fonts-lato
+    fonts-open-sans fonts-quicksand fonts-cantarell fonts-dosis fonts-league-spartan fonts-cabin fonts-oxygen
+    fonts-beteckna fonts-jura fonts-hack fonts-liberation2
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,51 @@
+#include "platform/AssetDirectory.h"
+
+#include "app/model/Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace velkor::platform {
+
+AssetDirectory::AssetDirectory(QStringList roots) : roots_(std::move(roots))
+{}
+
+AssetDirectory AssetDirectory::standard()
+{
+    QStringList roots;
+    if (QCoreApplication::instance() != nullptr) {
+        roots << QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
+    }
+#ifdef VELKOR_BUILD_ASSET_DIR
+    roots << QStringLiteral(VELKOR_BUILD_ASSET_DIR);
+#endif
+#ifdef VELKOR_SOURCE_ASSET_DIR
+    roots << QStringLiteral(VELKOR_SOURCE_ASSET_DIR);
+#endif
+    return AssetDirectory(roots);
+}
+
+bool AssetDirectory::isSafeName(const QString& relative)
+{
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral("..")) && !parts.contains(QString());
+}
+
+QString AssetDirectory::find(const QString& relative) const
+{
+    if (!isSafeName(relative)) {
+        logLine("[DISPLAY] refusing asset name outside the asset directory: " + relative.toStdString());
+        return {};
+    }
+    for (const QString& root : roots_) {
+        const QFileInfo info(QDir(root).filePath(relative));
+        if (info.isFile())
+            return info.absoluteFilePath();
+    }
+    return {};
+}
+
+} // namespace velkor::platform

@@ -1,0 +1,28 @@
+#include "platform/DisplayCircle.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace velkor::platform {
+
+DisplayCircle::DisplayCircle(DisplayGroup* parent, double x, double y, double radius)
+    : DisplayShape(parent), radius_(std::max(0.0, radius))
+{
+    setPosition(x, y);
+}
+
+void DisplayCircle::setRadius(double radius)
+{
+    prepareGeometryChange();
+    radius_ = std::max(0.0, radius);
+}
+
+QPainterPath DisplayCircle::outline() const
+{
+    QPainterPath path;
+    path.addEllipse(box());
+    return path;
+}
+
+} // namespace velkor::platform

@@ -1,0 +1,164 @@
+#include "platform/DisplayImage.h"
+
+#include "platform/DisplayContext.h"
+#include "platform/ImageTint.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velkor::platform {
+
+DisplayImage* DisplayImage::create(DisplayGroup* parent, const DisplayContext& display, const QString& name,
+                                   double width, double height)
+{
+    LoadedImage image = display.loadImage(name);
+    if (image.isNull())
+        return nullptr;
+    const QRect all = image.image.rect();
+    return new DisplayImage(parent, std::move(image), all, width, height);
+}
+
+DisplayImage* DisplayImage::create(DisplayGroup* parent, const DisplayContext& display, const QString& name)
+{
+    LoadedImage image = display.loadImage(name);
+    if (image.isNull())
+        return nullptr;
+    const QRect all = image.image.rect();
+    const double w = image.width();
+    const double h = image.height();
+    return new DisplayImage(parent, std::move(image), all, w, h);
+}
+
+DisplayImage* DisplayImage::fromSheet(DisplayGroup* parent, const ImageSheetPtr& sheet, int frame, double width,
+                                      double height)
+{
+    if (!sheet || !sheet->hasFrame(frame))
+        return nullptr;
+    return new DisplayImage(parent, sheet->image(), sheet->frameRect(frame), width > 0 ? width : sheet->frameWidth(),
+                            height > 0 ? height : sheet->frameHeight());
+}
+
+DisplayImage::DisplayImage(DisplayGroup* parent, LoadedImage image, QRect source, double width, double height)
+    : DisplayObject(parent), image_(std::move(image)), source_(source), width_(std::max(0.0, width)),
+      height_(std::max(0.0, height))
+{}
+
+void DisplayImage::setSize(double width, double height)
+{
+    prepareGeometryChange();
+    width_ = std::max(0.0, width);
+    height_ = std::max(0.0, height);
+    invalidate();
+}
+
+void DisplayImage::setTint(const Color& tint)
+{
+    if (tint == tint_)
+        return;
+    tint_ = tint;
+    invalidate();
+}
+
+void DisplayImage::setAnchor(double x, double y)
+{
+    prepareGeometryChange();
+    anchor_ = {x, y};
+    invalidate();
+}
+
+bool DisplayImage::setMask(const DisplayContext& display, const QString& name)
+{
+    const LoadedImage mask = display.loadImage(name);
+    if (mask.isNull())
+        return false;
+    mask_ = mask.image.convertToFormat(QImage::Format_Grayscale8);
+    maskScale_ = mask.scale;
+    invalidate();
+    return true;
+}
+
+void DisplayImage::clearMask()
+{
+    mask_ = QImage();
+    invalidate();
+}
+
+void DisplayImage::setMaskOffset(double x, double y)
+{
+    if (QPointF(x, y) == maskOffset_)
+        return;
+    maskOffset_ = {x, y};
+    invalidate();
+}
+
+void DisplayImage::setSource(const QRect& source)
+{
+    if (source == source_)
+        return;
+    source_ = source;
+    invalidate();
+}
+
+void DisplayImage::invalidate()
+{
+    dirty_ = true;
+    update();
+}
+
+void DisplayImage::applyMask(QImage& image) const
+{
+    // Each pixel of the drawn image is taken to the object's coordinates and from there into the mask,
+    // which is centred on the image and shifted by the offset.
+    const QRectF b = box();
+    const double unitsPerPixelX = image.width() > 0 ? width_ / image.width() : 0;
+    const double unitsPerPixelY = image.height() > 0 ? height_ / image.height() : 0;
+    const double maskWidth = double(mask_.width()) / maskScale_;
+    const double maskHeight = double(mask_.height()) / maskScale_;
+    const double maskLeft = b.center().x() + maskOffset_.x() - maskWidth / 2;
+    const double maskTop = b.center().y() + maskOffset_.y() - maskHeight / 2;
+    for (int py = 0; py < image.height(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(py));
+        const double ly = b.top() + (py + 0.5) * unitsPerPixelY;
+        const int my = int(std::floor((ly - maskTop) * maskScale_));
+        const uchar* maskLine = my >= 0 && my < mask_.height() ? mask_.constScanLine(my) : nullptr;
+        for (int px = 0; px < image.width(); ++px) {
+            const double lx = b.left() + (px + 0.5) * unitsPerPixelX;
+            const int mx = int(std::floor((lx - maskLeft) * maskScale_));
+            const int lum = maskLine != nullptr && mx >= 0 && mx < mask_.width() ? maskLine[mx] : 0;
+            if (lum == 255)
+                continue;
+            const QRgb p = line[px];
+            line[px] = qRgba(qRed(p) * lum / 255, qGreen(p) * lum / 255, qBlue(p) * lum / 255, qAlpha(p) * lum / 255);
+        }
+    }
+}
+
+const QImage& DisplayImage::composedImage() const
+{
+    if (!dirty_)
+        return composed_;
+    composed_ = image_.image.copy(source_);
+    if (!tint_.isWhite())
+        composed_ = tintImage(composed_, tint_);
+    else
+        composed_ = composed_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!mask_.isNull())
+        applyMask(composed_);
+    dirty_ = false;
+    return composed_;
+}
+
+QRectF DisplayImage::boundingRect() const
+{
+    return box();
+}
+
+void DisplayImage::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(box(), composedImage());
+}
+
+} // namespace velkor::platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/Anchor.h"
+#include "platform/Color.h"
+#include "platform/DisplayObject.h"
+#include "platform/ImageSheet.h"
+
+#include <QImage>
+#include <QPointF>
+
+namespace velkor::platform {
+
+class DisplayContext;
+
+/// An image of the assets drawn at a size in content units around its anchor. It can be tinted (every
+/// pixel multiplied by a colour), stretched unevenly (setSize), turned and mirrored (the object's rotation
+/// and negative scales), and cut by a luminance mask: white parts of the mask show the image, black parts
+/// and everything outside the mask hide it. The mask is centred on the image, moves with its offset and,
+/// being in the image's own coordinates, mirrors and scales with it.
+class DisplayImage : public DisplayObject
+{
+public:
+    /// The image file `name` drawn at width x height; null (with a log line) when it cannot be loaded.
+    static DisplayImage* create(DisplayGroup* parent, const DisplayContext& display, const QString& name, double width,
+                                double height);
+    /// The same at the image's own size in content units.
+    static DisplayImage* create(DisplayGroup* parent, const DisplayContext& display, const QString& name);
+    /// One frame of a sheet, at the frame's size unless a size is given; null for a missing sheet or frame.
+    static DisplayImage* fromSheet(DisplayGroup* parent, const ImageSheetPtr& sheet, int frame, double width = 0,
+                                   double height = 0);
+
+    double width() const { return width_; }
+    double height() const { return height_; }
+    void setSize(double width, double height);
+
+    const Color& tint() const { return tint_; }
+    void setTint(const Color& tint);
+
+    const Anchor& anchor() const { return anchor_; }
+    void setAnchor(double x, double y);
+
+    /// Cuts the image with the mask file `name`; false (mask unchanged) when it cannot be loaded.
+    bool setMask(const DisplayContext& display, const QString& name);
+    void clearMask();
+    bool hasMask() const { return !mask_.isNull(); }
+    QPointF maskOffset() const { return maskOffset_; }
+    void setMaskOffset(double x, double y);
+
+    /// The pixels drawn: the source cut by the frame, tinted and masked (device pixels of the artwork).
+    const QImage& composedImage() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    DisplayImage(DisplayGroup* parent, LoadedImage image, QRect source, double width, double height);
+    /// Shows another part of the image (a sprite's frame).
+    void setSource(const QRect& source);
+
+private:
+    QRectF box() const { return anchor_.box(width_, height_); }
+    void invalidate();
+    void applyMask(QImage& image) const;
+
+    LoadedImage image_;
+    QRect source_;
+    double width_;
+    double height_;
+    Color tint_;
+    Anchor anchor_;
+    QImage mask_; ///< greyscale luminance
+    int maskScale_ = 1;
+    QPointF maskOffset_;
+    mutable QImage composed_;
+    mutable bool dirty_ = true;
+};
+
+} // namespace velkor::platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/Anchor.h"
+#include "platform/Color.h"
+#include "platform/DisplayObject.h"
+#include "platform/Font.h"
+
+#include <QFont>
+#include <QString>
+
+namespace velkor::platform {
+
+class DisplayContext;
+
+/// A text in a font at a size in content units (fractions allowed). Without a box width it is one line as
+/// wide as its text; with a box width it wraps inside the box and aligns in it. The anchor places the box
+/// around the position (centre by default; anchor x 1 puts the right edge of the box at the position).
+/// Widths and heights are measured in content units before the object's own x and y scale.
+class DisplayText : public DisplayObject
+{
+public:
+    enum class Align
+    {
+        Left,
+        Center,
+        Right
+    };
+
+    /// `display` resolves the font and must outlive the text.
+    DisplayText(DisplayGroup* parent, const DisplayContext& display, const QString& text, const Font& font,
+                double size);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    double size() const { return size_; }
+    void setSize(double size);
+
+    const Color& color() const { return color_; }
+    void setColor(const Color& c);
+
+    Align align() const { return align_; }
+    void setAlign(Align align);
+
+    /// 0 for a single line as wide as the text; otherwise the box the text wraps and aligns in.
+    double boxWidth() const { return boxWidth_; }
+    void setBoxWidth(double width);
+
+    const Anchor& anchor() const { return anchor_; }
+    void setAnchor(double x, double y);
+
+    /// The width of the text on one line, ignoring the box.
+    double naturalWidth() const;
+    /// The box width, or the natural width without a box.
+    double contentWidth() const { return boxWidth_ > 0 ? boxWidth_ : naturalWidth(); }
+    /// The height of the laid-out lines.
+    double contentHeight() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void relayout();
+    int flags() const;
+    QRectF box() const { return anchor_.box(contentWidth(), contentHeight()); }
+
+    const DisplayContext& display_;
+    QString text_;
+    Font font_;
+    double size_;
+    Color color_;
+    Align align_ = Align::Center;
+    double boxWidth_ = 0;
+    Anchor anchor_;
+
+    // The text is laid out with the font at a fixed pixel size and scaled, so fractional sizes and the
+    // measured widths are exact and the same on every screen.
+    QFont baseFont_;
+    double naturalWidth_ = 0;
+    double contentHeight_ = 0;
+};
+
+} // namespace velkor::platform

@@ -1,0 +1,179 @@
+#include "platform/DisplayImage.h"
+#include "platform/DisplayContext.h"
+#include "platform/DisplaySprite.h"
+#include "support/LogCapture.h"
+#include "tests/platform/DisplayRenderSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace velkor::platform {
+namespace {
+
+using testing::TestStage;
+using testing::writeImage;
+
+class DisplayImageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeImage(dir, "plain.png", 40, 20, Qt::red);
+        writeImage(dir, "plain@2x.png", 80, 40, Qt::blue);
+        writeImage(dir, "only1x.png", 10, 10, Qt::green);
+        writeImage(dir, "white.png", 20, 20, Qt::white);
+        // A mask 20 x 20: white in the top half, black in the bottom half.
+        QImage mask(20, 20, QImage::Format_RGB32);
+        mask.fill(Qt::black);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x)
+                mask.setPixel(x, y, qRgb(255, 255, 255));
+        mask.save(QDir(dir.path()).filePath("halfmask.png"));
+        // A sheet of 3 x 2 frames of 10 x 10, frame n filled with grey level n * 40.
+        QImage sheet(30, 20, QImage::Format_ARGB32);
+        for (int frame = 1; frame <= 6; ++frame) {
+            const int c = frame * 40;
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x)
+                    sheet.setPixel((frame - 1) % 3 * 10 + x, (frame - 1) / 3 * 10 + y, qRgb(c, c, c));
+        }
+        sheet.save(QDir(dir.path()).filePath("sheet.png"));
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DisplayImageTest, HighResolutionVariantFromOnePointOnePixelsPerUnit)
+{
+    struct Case
+    {
+        double pixelsPerUnit;
+        int scale;
+        QColor colour;
+    };
+    for (const Case& c :
+         {Case{1.0, 1, Qt::red}, Case{1.09, 1, Qt::red}, Case{1.1, 2, Qt::blue}, Case{3.0, 2, Qt::blue}}) {
+        const DisplayContext display(AssetDirectory({dir.path()}), c.pixelsPerUnit);
+        const LoadedImage image = display.loadImage("plain.png");
+        EXPECT_EQ(image.scale, c.scale) << c.pixelsPerUnit;
+        EXPECT_EQ(image.image.pixelColor(0, 0), c.colour) << c.pixelsPerUnit;
+        EXPECT_DOUBLE_EQ(image.width(), 40);
+    }
+    // Without an "@2x" file the plain one serves every density.
+    const DisplayContext dense(AssetDirectory({dir.path()}), 2.0);
+    EXPECT_EQ(dense.loadImage("only1x.png").scale, 1);
+}
+
+TEST_F(DisplayImageTest, FailedLoadMakesNoObjectAndLogs)
+{
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    test::LogCapture log;
+    EXPECT_EQ(DisplayImage::create(stage.root, display, "nothing.png", 10, 10), nullptr);
+    EXPECT_EQ(DisplayImage::create(stage.root, display, "../plain.png"), nullptr);
+    EXPECT_EQ(DisplaySprite::create(stage.root, display.loadSheet("nothing.png", 10, 10)), nullptr);
+    EXPECT_EQ(stage.root->numChildren(), 0);
+    EXPECT_TRUE(log.contains("[DISPLAY] cannot load image \"nothing.png\""));
+    EXPECT_TRUE(log.contains("refusing asset name outside the asset directory: ../plain.png"));
+}
+
+TEST_F(DisplayImageTest, SizeStretchTintRotationAndMirroring)
+{
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    DisplayImage* image = DisplayImage::create(stage.root, display, "white.png", 40, 10);
+    ASSERT_NE(image, nullptr);
+    image->setTint({1, 0.5, 0, 0.5});
+    QColor c = stage.pixel(15, 0);
+    EXPECT_NEAR(c.red(), 128, 3); // half opaque over black
+    EXPECT_NEAR(c.green(), 64, 3);
+    EXPECT_EQ(c.blue(), 0);
+    EXPECT_EQ(stage.pixel(0, 8).red(), 0); // 10 high only
+
+    image->setTint({1, 1, 1, 1});
+    image->setRotation(90);
+    EXPECT_EQ(stage.pixel(0, 15).red(), 255);
+    EXPECT_EQ(stage.pixel(15, 0).red(), 0);
+
+    image->setRotation(0);
+    image->setAnchor(0, 0.5); // from the position to the right ...
+    image->setXScale(-1);     // ... mirrored: to the left
+    EXPECT_EQ(stage.pixel(-20, 0).red(), 255);
+    EXPECT_EQ(stage.pixel(20, 0).red(), 0);
+}
+
+TEST_F(DisplayImageTest, MaskShowsWhiteHalfAndFollowsOffsetAndMirroring)
+{
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    for (double xScale : {1.0, -1.0}) {
+        TestStage stage;
+        DisplayImage* image = DisplayImage::create(stage.root, display, "white.png", 20, 20);
+        ASSERT_NE(image, nullptr);
+        image->setXScale(xScale);
+        ASSERT_TRUE(image->setMask(display, "halfmask.png"));
+        EXPECT_EQ(stage.pixel(0, -5).red(), 255) << xScale; // upper half shown
+        EXPECT_EQ(stage.pixel(0, 5).red(), 0) << xScale;    // lower half hidden
+
+        // Moved down by 10 the mask shows the lower half; its upper half is outside the mask.
+        image->setMaskOffset(0, 10);
+        EXPECT_EQ(stage.pixel(0, -5).red(), 0) << xScale;
+        EXPECT_EQ(stage.pixel(0, 5).red(), 255) << xScale;
+
+        // Moved right by 15 in the image's own axes: the mask covers only its right quarter, which a
+        // mirrored image shows on the left.
+        image->setMaskOffset(15, 0);
+        EXPECT_EQ(stage.pixel(8 * xScale, -5).red(), 255) << xScale;
+        EXPECT_EQ(stage.pixel(-8 * xScale, -5).red(), 0) << xScale;
+    }
+}
+
+TEST_F(DisplayImageTest, MaskFollowsTheOwnersScale)
+{
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    auto* owner = new DisplayGroup(stage.root);
+    owner->setScales(2, 2);
+    DisplayImage* image = DisplayImage::create(owner, display, "white.png", 20, 20);
+    ASSERT_TRUE(image->setMask(display, "halfmask.png"));
+    EXPECT_EQ(stage.pixel(0, -15).red(), 255);
+    EXPECT_EQ(stage.pixel(0, 15).red(), 0);
+}
+
+TEST_F(DisplayImageTest, SheetFramesRowByRowAndSpritesChangeFrame)
+{
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    const ImageSheetPtr sheet = display.loadSheet("sheet.png", 10, 10);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->frameCount(), 6);
+    EXPECT_EQ(sheet->frameRect(5), QRect(10, 10, 10, 10));
+    EXPECT_TRUE(sheet->frameRect(7).isEmpty());
+
+    TestStage stage;
+    DisplaySprite* sprite = DisplaySprite::create(stage.root, sheet, 2, 40, 40);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(stage.pixel(0, 0).red(), 80);
+    sprite->setFrame(6);
+    EXPECT_EQ(sprite->frame(), 6);
+    EXPECT_EQ(stage.pixel(0, 0).red(), 240);
+    sprite->setFrame(9); // no such frame
+    EXPECT_EQ(sprite->frame(), 6);
+
+    DisplayImage* still = DisplayImage::fromSheet(stage.root, sheet, 4);
+    ASSERT_NE(still, nullptr);
+    EXPECT_DOUBLE_EQ(still->width(), 10);
+    EXPECT_EQ(DisplayImage::fromSheet(stage.root, sheet, 0), nullptr);
+}
+
+TEST(DisplayAssets, ManifestSheetsLoadWithTheirFrameLayout)
+{
+    const DisplayContext display;
+    const ImageSheetPtr leds = display.loadSheet("leds.png");
+    ASSERT_NE(leds, nullptr);
+    EXPECT_EQ(leds->frameCount(), 8);
+    EXPECT_EQ(leds->frameRect(7), QRect(160, 80, 80, 80));
+    test::LogCapture log;
+    EXPECT_EQ(display.loadSheet("cog.png"), nullptr);
+    EXPECT_TRUE(log.contains("no frame layout for image sheet \"cog.png\""));
+}
+
+} // namespace
+} // namespace velkor::platform

@@ -1,0 +1,134 @@
+#include "platform/DisplayCircle.h"
+#include "platform/DisplayContainer.h"
+#include "platform/DisplayContext.h"
+#include "platform/DisplayLine.h"
+#include "platform/DisplayRect.h"
+#include "tests/platform/DisplayRenderSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace velkor::platform {
+namespace {
+
+using testing::TestStage;
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+TEST(DisplayShape, GradientEndsFollowTheDirection)
+{
+    struct Case
+    {
+        Gradient::Direction direction;
+        QPointF fromPoint; ///< a point near where the gradient starts
+        QPointF toPoint;
+    };
+    const Case cases[] = {
+        {Gradient::Direction::Down, {0, -48}, {0, 48}},         {Gradient::Direction::Up, {0, 48}, {0, -48}},
+        {Gradient::Direction::Right, {-48, 0}, {48, 0}},        {Gradient::Direction::Left, {48, 0}, {-48, 0}},
+        {Gradient::Direction::DownRight, {-48, -48}, {48, 48}}, {Gradient::Direction::DownLeft, {48, -48}, {-48, 48}},
+    };
+    for (const Case& c : cases) {
+        TestStage stage;
+        auto* rect = new DisplayRect(stage.root, 0, 0, 100, 100);
+        rect->setFillGradient({kRed, kBlue, c.direction});
+        const QColor start = stage.pixel(c.fromPoint.x(), c.fromPoint.y());
+        const QColor end = stage.pixel(c.toPoint.x(), c.toPoint.y());
+        EXPECT_GT(start.red(), 240) << int(c.direction);
+        EXPECT_LT(start.blue(), 15) << int(c.direction);
+        EXPECT_GT(end.blue(), 240) << int(c.direction);
+        EXPECT_LT(end.red(), 15) << int(c.direction);
+    }
+}
+
+TEST(DisplayShape, TintMultipliesTheGradientAndAPlainFillReplacesIt)
+{
+    TestStage stage;
+    auto* rect = new DisplayRect(stage.root, 0, 0, 100, 100);
+    rect->setFillGradient({Color::grey(1), Color::grey(0.5), Gradient::Direction::Down});
+    rect->setFillTint({0, 1, 1, 1});
+    QColor top = stage.pixel(0, -49);
+    EXPECT_LT(top.red(), 10);
+    EXPECT_GT(top.green(), 245);
+    const QColor bottom = stage.pixel(0, 49);
+    EXPECT_NEAR(bottom.green(), 128, 6);
+    EXPECT_LT(bottom.red(), 10);
+
+    rect->setFillColor({1, 1, 0, 1});
+    EXPECT_FALSE(rect->fillGradient().has_value());
+    top = stage.pixel(0, -49);
+    EXPECT_GT(top.red(), 245);
+    EXPECT_GT(top.green(), 245);
+}
+
+TEST(DisplayShape, RectAnchorStrokeAndCircle)
+{
+    TestStage stage;
+    auto* rect = new DisplayRect(stage.root, 0, 0, 40, 20);
+    rect->setAnchor(0, 1); // position is the bottom-left corner
+    rect->setFillColor(kRed);
+    EXPECT_EQ(rect->box(), QRectF(0, -20, 40, 20));
+    EXPECT_EQ(stage.pixel(20, -10).red(), 255);
+    EXPECT_EQ(stage.pixel(-5, -10).red(), 0);
+
+    auto* circle = new DisplayCircle(stage.root, -50, 50, 20);
+    circle->setFillColor({0, 0, 0, 0});
+    circle->setStrokeColor(kBlue);
+    circle->setStrokeWidth(4);
+    EXPECT_GT(stage.pixel(-50, 30).blue(), 200); // on the outline
+    EXPECT_EQ(stage.pixel(-50, 50).blue(), 0);   // the transparent middle
+    EXPECT_TRUE(circle->hitTest({0, 19}));
+    EXPECT_FALSE(circle->hitTest({18, 18}));
+}
+
+TEST(DisplayLine, GrowsPointByPointAndKeepsItsOrigin)
+{
+    TestStage stage;
+    auto* line = new DisplayLine(stage.root, 10, 10, 20, 10);
+    line->setStrokeColor({1, 1, 0, 1});
+    line->setStrokeWidth(3);
+    EXPECT_EQ(line->pos(), QPointF(10, 10));
+    line->append(20, 40);
+    line->append(-30, 40);
+    ASSERT_EQ(line->points().size(), 4u);
+    EXPECT_EQ(line->points()[3], QPointF(-40, 30));
+    EXPECT_TRUE(line->boundingRect().contains(QRectF(-40, 0, 50, 30)));
+    EXPECT_GT(stage.pixel(20, 25).red(), 200); // the vertical segment
+    EXPECT_EQ(stage.pixel(0, 25).red(), 0);
+
+    // A moved line takes later points in the coordinates of its first ones.
+    line->setPosition(0, 0);
+    line->append(-30, 10);
+    EXPECT_EQ(line->points().back(), QPointF(-40, 0));
+}
+
+TEST(DisplayLine, StrokeImagePaintsInTheStrokeColour)
+{
+    QTemporaryDir dir;
+    testing::writeImage(dir, "line4.png", 8, 4, Qt::white);
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    auto* line = new DisplayLine(stage.root, -50, 0, 50, 0);
+    line->setStrokeWidth(6);
+    line->setStrokeColor({0, 1, 0, 1});
+    EXPECT_TRUE(line->setStrokeImage(display, "line4.png"));
+    EXPECT_FALSE(line->setStrokeImage(display, "missing.png"));
+    const QColor c = stage.pixel(0, 0);
+    EXPECT_GT(c.green(), 240);
+    EXPECT_LT(c.red(), 10);
+}
+
+TEST(DisplayContainer, ClipsChildrenToItsRectangle)
+{
+    TestStage stage;
+    auto* box = new DisplayContainer(stage.root, 40, 40);
+    box->setPosition(10, 0);
+    auto* rect = new DisplayRect(box, 0, 0, 100, 100);
+    rect->setFillColor(kRed);
+    EXPECT_EQ(stage.pixel(25, 15).red(), 255);
+    EXPECT_EQ(stage.pixel(35, 0).red(), 0);
+    EXPECT_EQ(stage.pixel(-15, 0).red(), 0);
+}
+
+} // namespace
+} // namespace velkor::platform

@@ -1,0 +1,97 @@
+#include "platform/DisplayText.h"
+#include "platform/DisplayContext.h"
+#include "platform/FontCatalog.h"
+#include "support/LogCapture.h"
+#include "tests/platform/DisplayRenderSupport.h"
+
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+namespace velkor::platform {
+namespace {
+
+using testing::TestStage;
+
+TEST(DisplayText, WidthGrowsWithTheSizeAndFractionalSizesCount)
+{
+    const DisplayContext display;
+    TestStage stage;
+    auto* small = new DisplayText(stage.root, display, "0123456789", Font::systemBold(), 20);
+    auto* half = new DisplayText(stage.root, display, "0123456789", Font::systemBold(), 20.5);
+    auto* big = new DisplayText(stage.root, display, "0123456789", Font::systemBold(), 40);
+    EXPECT_GT(small->naturalWidth(), 50);
+    EXPECT_NEAR(big->naturalWidth(), 2 * small->naturalWidth(), 0.01);
+    EXPECT_NEAR(half->naturalWidth(), small->naturalWidth() * 20.5 / 20, 0.01);
+    EXPECT_NEAR(big->contentHeight(), 2 * small->contentHeight(), 0.01);
+    EXPECT_GT(big->naturalWidth(),
+              (new DisplayText(stage.root, display, "01", Font::systemBold(), 40))->naturalWidth());
+}
+
+TEST(DisplayText, HorizontalScaleSqueezesTheDrawnTextNotTheMeasuredWidth)
+{
+    const DisplayContext display;
+    TestStage stage;
+    auto* text = new DisplayText(stage.root, display, "A long driver name", Font::system(), 24);
+    const double natural = text->naturalWidth();
+    text->setXScale(100 / natural); // squeeze to 100 units, as the pages do
+    EXPECT_DOUBLE_EQ(text->naturalWidth(), natural);
+    const QRectF drawn = text->mapRectToScene(QRectF(-natural / 2, 0, natural, 1));
+    EXPECT_NEAR(drawn.width(), 100, 1e-6);
+}
+
+TEST(DisplayText, RightEdgeOfABoxAndWrapping)
+{
+    const DisplayContext display;
+    TestStage stage;
+    auto* text = new DisplayText(stage.root, display, "1:23.456", Font::systemBold(), 24);
+    text->setBoxWidth(170);
+    text->setAlign(DisplayText::Align::Right);
+    text->setAnchor(1, 0.5);
+    text->setPosition(74, -4);
+    text->setColor({0.98, 0.94, 0.2, 1});
+    EXPECT_DOUBLE_EQ(text->contentWidth(), 170);
+    const QRectF box = text->mapRectToScene(QRectF(-170, -text->contentHeight() / 2, 170, text->contentHeight()));
+    EXPECT_DOUBLE_EQ(box.right(), 74);
+    // The glyphs stand at the right of the box: ink just left of the right edge, none at the left end.
+    const QImage image = testing::renderArea(stage.scene, QRectF(-100, -50, 200, 100));
+    auto inkInColumns = [&](int from, int to) {
+        int ink = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                ink += qRed(image.pixel(x, y)) > 128 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkInColumns(100 + 74 - 30, 100 + 74), 0);
+    EXPECT_EQ(inkInColumns(100 + 74 - 170, 100 + 74 - 130), 0);
+
+    const double oneLine = text->contentHeight();
+    text->setText("A message long enough to need three lines at this width, or even four");
+    text->setSize(16);
+    EXPECT_GT(text->contentHeight(), 2.5 * oneLine * 16 / 24);
+}
+
+TEST(DisplayText, FontFilesResolveAndMissingOnesFallBackToTheBoldSystemFont)
+{
+    const DisplayContext display;
+    const QFont digits = display.font(Font::file(QString::fromUtf8(kDigitFontPath.data(), kDigitFontPath.size())), 24);
+    EXPECT_TRUE(QFontInfo(digits).family().contains("DSEG", Qt::CaseInsensitive))
+        << QFontInfo(digits).family().toStdString();
+
+    test::LogCapture log;
+    const QFont missing = display.font(Font::file("fonts/none.ttf"), 24);
+    EXPECT_TRUE(missing.bold());
+    EXPECT_TRUE(log.contains("[DISPLAY] font \"fonts/none.ttf\" not found, using the bold system font"));
+    display.font(Font::file("fonts/none.ttf"), 30);
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("not found") != std::string::npos; }),
+              1); // once per file
+
+    EXPECT_FALSE(display.font(Font::system(), 20).bold());
+    EXPECT_TRUE(display.font(Font::fromSetting("systemFontBold"), 20).bold());
+    EXPECT_EQ(Font::fromSetting("fonts/dash2.ttf"), Font::file("fonts/dash2.ttf"));
+    EXPECT_EQ(Font::fromSetting("systemFont"), Font::system());
+}
+
+} // namespace
+} // namespace velkor::platform
