@@ -46,7 +46,7 @@ protected:
     }
     void openAt(UIControl_PopupMenu* menu, double x, double y)
     {
-        const QPointF content = QPointF(x, y) + geometry.centre();
+        const QPointF content = QPointF(x, y) + kStageCentre;
         menu->showPopup(content.x(), content.y());
     }
 
@@ -117,7 +117,7 @@ TEST_F(PopupMenuTest, PlacedBesideThePointAndPulledInsideOnlyAtTheRightAndBottom
     UIControl_PopupMenu* menu = makeWithThree();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QPointF content = c.at + geometry.centre();
+        const QPointF content = c.at + kStageCentre;
         EXPECT_EQ(UIControl_PopupMenu::placement(geometry, content.x(), content.y(), 250, 192), c.origin);
         openAt(menu, c.at.x(), c.at.y());
         EXPECT_EQ(menu->pos(), c.origin);

@@ -40,7 +40,7 @@ class TouchTest : public ::testing::Test
 protected:
     TouchTest()
     {
-        page->setPos(geometry.centre());
+        page->setPos(kStageCentre);
         input.addTouchListener([this](platform::TouchEvent& e) {
             fellThrough.emplace_back(platform::touchPhaseName(e.phase));
             return false;
@@ -53,7 +53,7 @@ protected:
     /// Delivers one touch at a stage-centred point through the platform's routing; true when an object consumed it.
     bool touch(TouchPhase phase, double x, double y, platform::TouchId id = 1)
     {
-        const QPointF at = QPointF(x, y) + geometry.centre();
+        const QPointF at = QPointF(x, y) + kStageCentre;
         return input.touch(phase, id, at);
     }
     bool touch(const Step& s, platform::TouchId id = 1) { return touch(s.phase, s.x, s.y, id); }
@@ -69,6 +69,8 @@ protected:
 
     // Left and top offsets as on a wide screen with a notch inset: the stage centre is (450, 310), not (480, 320).
     StageGeometry geometry{-100, -30, 1100, 680};
+    /// Where a scene centres its group on that stage, in content units (kept apart from the code under test).
+    static constexpr QPointF kStageCentre{450, 310};
     WidgetFonts fonts{};
     platform::FakeTimeSource time;
     platform::Stage stage;
