@@ -76,6 +76,36 @@ void ListControl::clear()
     }
 }
 
+void ListControl::makeCatcher(DisplayGroup* layer)
+{
+    catcher_ = addStageBackdrop(layer, stage_, {0, 0, 0, 0.1});
+    catcher_->setAlpha(0.1);
+}
+
+void ListControl::listenOnCatcher()
+{
+    if (catcher_ == nullptr || catcherListener_ != 0)
+        return;
+    catcherListener_ = catcher_->addTouchListener([this](TouchEvent& e) {
+        if (e.phase == TouchPhase::Ended)
+            close();
+        return true;
+    });
+}
+
+void ListControl::stopListeningOnCatcher()
+{
+    if (catcher_ != nullptr)
+        catcher_->removeTouchListener(catcherListener_);
+    catcherListener_ = 0;
+}
+
+void ListControl::removeCatcher()
+{
+    removeObjects(catcher_);
+    catcherListener_ = 0;
+}
+
 bool ListControl::onItemTouch(const std::shared_ptr<ListItem>& item, TouchEvent& event)
 {
     if (event.phase == TouchPhase::Began && item->background != nullptr) {

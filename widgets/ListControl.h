@@ -75,10 +75,18 @@ protected:
     virtual void close() = 0;
     void forgetSelection() { selected_.reset(); }
 
+    /// Makes the catcher in `layer`: all but invisible, twice the stage's size around the layer's origin, so that
+    /// while it listens it takes every touch outside the items, and one that ends on it closes the control.
+    void makeCatcher(platform::DisplayGroup* layer);
+    void listenOnCatcher();
+    void stopListeningOnCatcher();
+    void removeCatcher();
+
     const platform::DisplayContext& display_;
     platform::Font textFont_;
     StageGeometry stage_;
     std::vector<std::shared_ptr<ListItem>> items_;
+    platform::DisplayRect* catcher_ = nullptr;
 
 private:
     bool onItemTouch(const std::shared_ptr<ListItem>& item, platform::TouchEvent& event);
@@ -88,6 +96,7 @@ private:
     nlohmann::json callbackParam1_;
     nlohmann::json callbackParam2_;
     std::shared_ptr<ListItem> selected_;
+    platform::ListenerId catcherListener_ = 0;
 };
 
 } // namespace velkor::widgets

@@ -5,7 +5,6 @@
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "widgets/ControlColors.h"
-#include "widgets/ControlParts.h"
 #include "widgets/WidgetSupport.h"
 
 namespace velkor::widgets {
@@ -14,8 +13,6 @@ using namespace velkor::platform;
 
 namespace {
 constexpr Color kHeaderFill{0, 0, 0, 0.8};
-constexpr Color kCatcherFill{0, 0, 0, 0.1};
-constexpr double kCatcherAlpha = 0.1;
 constexpr double kListOffset = 8;
 constexpr double kLiftMargin = 16;
 constexpr double kHeaderTextOffset = 8;
@@ -42,8 +39,7 @@ UIControl_DropdownList::UIControl_DropdownList(DisplayGroup* parent, const Widge
     : ListControl(parent, ctx, stage, std::move(callback), std::move(param1), std::move(param2)), x_(x), y_(y), w_(w)
 {
     catcherLayer_ = new DisplayGroup(this);
-    catcher_ = addStageBackdrop(catcherLayer_, stage_, kCatcherFill);
-    catcher_->setAlpha(kCatcherAlpha);
+    makeCatcher(catcherLayer_);
     catcherLayer_->setVisible(false);
     listLayer_ = new DisplayGroup(this);
     listLayer_->setVisible(false);
@@ -83,7 +79,7 @@ void UIControl_DropdownList::makeHeader(const Color& textColour)
 void UIControl_DropdownList::add(const QString& inText, nlohmann::json tag, const std::optional<Font>& inFont,
                                  const std::optional<Color>& inFontColor)
 {
-    const Color colour = inFontColor.value_or(Color{0.85, 0.85, 0.85, 1});
+    const Color colour = inFontColor.value_or(kControlLabel);
     if (headerBox_ == nullptr)
         makeHeader(colour);
     const int row = count() + 1;
@@ -108,13 +104,7 @@ void UIControl_DropdownList::open()
     catcherLayer_->setVisible(true);
     if (headerText_ != nullptr)
         headerText_->setAlpha(kOpenTextAlpha);
-    if (catcher_ != nullptr && catcherListener_ == 0) {
-        catcherListener_ = catcher_->addTouchListener([this](TouchEvent& e) {
-            if (e.phase == TouchPhase::Ended)
-                close();
-            return true;
-        });
-    }
+    listenOnCatcher();
     logLine("[UIControl_DropdownList] Show dropdown menu");
 }
 
@@ -125,9 +115,7 @@ void UIControl_DropdownList::close()
     listLayer_->setPosition(x(), y());
     if (headerText_ != nullptr)
         headerText_->setAlpha(1);
-    if (catcher_ != nullptr)
-        catcher_->removeTouchListener(catcherListener_);
-    catcherListener_ = 0;
+    stopListeningOnCatcher();
     logLine("[UIControl_DropdownList] Hide dropdown menu");
 }
 
@@ -148,8 +136,8 @@ void UIControl_DropdownList::destroy()
     if (isOpen())
         close();
     clear();
-    removeObjects(headerBox_, headerText_, arrow_, catcher_);
-    catcherListener_ = 0;
+    removeObjects(headerBox_, headerText_, arrow_);
+    removeCatcher();
     forgetSelection();
 }
 

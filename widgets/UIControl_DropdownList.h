@@ -59,8 +59,6 @@ private:
     double y_;
     double w_;
     platform::DisplayGroup* catcherLayer_ = nullptr;
-    platform::DisplayRect* catcher_ = nullptr;
-    platform::ListenerId catcherListener_ = 0;
     platform::DisplayGroup* listLayer_ = nullptr;
     platform::DisplayRect* headerBox_ = nullptr;
     platform::DisplayText* headerText_ = nullptr;

@@ -4,7 +4,6 @@
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "widgets/ControlColors.h"
-#include "widgets/ControlParts.h"
 #include "widgets/WidgetSupport.h"
 
 #include <cmath>
@@ -15,8 +14,6 @@ using namespace velkor::platform;
 
 namespace {
 constexpr double kOffset = 8;
-constexpr Color kCatcherFill{0, 0, 0, 0.1};
-constexpr double kCatcherAlpha = 0.1;
 } // namespace
 
 UIControl_PopupMenu* UIControl_PopupMenu::create(DisplayGroup* parentLayer, const WidgetContext& ctx,
@@ -36,8 +33,7 @@ UIControl_PopupMenu::UIControl_PopupMenu(DisplayGroup* parent, const WidgetConte
     : ListControl(parent, ctx, stage, std::move(callback), std::move(param1), std::move(param2)),
       itemHeight_(itemHeight), itemWidth_(minWidth)
 {
-    catcher_ = addStageBackdrop(this, stage_, kCatcherFill);
-    catcher_->setAlpha(kCatcherAlpha);
+    makeCatcher(this);
     setVisible(false);
 }
 
@@ -88,13 +84,7 @@ void UIControl_PopupMenu::showPopup(double x, double y)
     toFront();
     setVisible(true);
     logLine("[UIControl_PopupMenu] Show popup menu");
-    if (catcher_ != nullptr && catcherListener_ == 0) {
-        catcherListener_ = catcher_->addTouchListener([this](TouchEvent& e) {
-            if (e.phase == TouchPhase::Ended)
-                hidePopup();
-            return true;
-        });
-    }
+    listenOnCatcher();
 }
 
 void UIControl_PopupMenu::hidePopup()
@@ -105,9 +95,7 @@ void UIControl_PopupMenu::hidePopup()
         if (item->background != nullptr)
             item->background->setFillColor(kControlFace);
     }
-    if (catcher_ != nullptr)
-        catcher_->removeTouchListener(catcherListener_);
-    catcherListener_ = 0;
+    stopListeningOnCatcher();
 }
 
 void UIControl_PopupMenu::destroy()
@@ -116,7 +104,7 @@ void UIControl_PopupMenu::destroy()
         hidePopup();
     clear();
     forgetSelection();
-    removeObjects(catcher_);
+    removeCatcher();
     destroyed_ = true;
 }
 

@@ -55,8 +55,6 @@ private:
     double itemHeight_;
     double itemWidth_;
     bool destroyed_ = false;
-    platform::DisplayRect* catcher_ = nullptr;
-    platform::ListenerId catcherListener_ = 0;
 };
 
 } // namespace velkor::widgets
