@@ -4,6 +4,9 @@
 #include "platform/KeyNames.h"
 #include "platform/Stage.h"
 
+#include <QCoreApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -96,8 +99,25 @@ void StageWindow::sendMouse(QMouseEvent* event, MouseEventType type)
                             buttons.testFlag(Qt::MiddleButton)});
 }
 
+bool StageWindow::textFieldHasFocus() const
+{
+    return scene() != nullptr && dynamic_cast<QGraphicsProxyWidget*>(scene()->focusItem()) != nullptr;
+}
+
+QGraphicsProxyWidget* StageWindow::textFieldAt(const QPointF& viewPos) const
+{
+    for (QGraphicsItem* item = itemAt(viewPos.toPoint()); item != nullptr; item = item->parentItem()) {
+        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item))
+            return proxy;
+    }
+    return nullptr;
+}
+
 void StageWindow::mousePressEvent(QMouseEvent* event)
 {
+    // A click on a native text field gives it the keyboard (the view itself takes no item events).
+    if (QGraphicsProxyWidget* field = textFieldAt(event->position()))
+        field->setFocus(Qt::MouseFocusReason);
     event->accept();
     if (fromTouchScreen(event))
         return; // the touch events themselves are handled
@@ -154,11 +174,20 @@ void StageWindow::sendKey(QKeyEvent* event, bool down)
 
 void StageWindow::keyPressEvent(QKeyEvent* event)
 {
+    // While a native text field has the keyboard, typing goes to it and never turns pages.
+    if (textFieldHasFocus()) {
+        QCoreApplication::sendEvent(scene(), event);
+        return;
+    }
     sendKey(event, true);
 }
 
 void StageWindow::keyReleaseEvent(QKeyEvent* event)
 {
+    if (textFieldHasFocus()) {
+        QCoreApplication::sendEvent(scene(), event);
+        return;
+    }
     sendKey(event, false);
 }
 

@@ -6,6 +6,8 @@
 
 class QTouchEvent;
 
+class QGraphicsProxyWidget;
+
 namespace velkor::platform {
 
 class Input;
@@ -50,6 +52,8 @@ private:
     void sendMouse(QMouseEvent* event, MouseEventType type);
     void sendKey(QKeyEvent* event, bool down);
     bool handleTouch(QTouchEvent* event);
+    bool textFieldHasFocus() const;
+    QGraphicsProxyWidget* textFieldAt(const QPointF& viewPos) const;
 
     Stage& stage_;
     Input& input_;

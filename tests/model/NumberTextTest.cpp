@@ -9,9 +9,16 @@
 TEST(NumberText, MatchesShortestFourteenDigitForm)
 {
     const std::pair<double, const char*> cases[] = {
-        {56, "56"},       {0.56 * 100, "56"},  {57.5, "57.5"},       {-1, "-1"},
-        {0, "0"},         {1e20, "1e+20"},     {1.0 / 3, "0.33333333333333"}, {123456789012345.0, "1.2345678901234e+14"},
-        {std::numeric_limits<double>::infinity(), "inf"}, {std::nan(""), "nan"},
+        {56, "56"},
+        {0.56 * 100, "56"},
+        {57.5, "57.5"},
+        {-1, "-1"},
+        {0, "0"},
+        {1e20, "1e+20"},
+        {1.0 / 3, "0.33333333333333"},
+        {123456789012345.0, "1.2345678901234e+14"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {std::nan(""), "nan"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(velkor::numberText(value), text) << value;

@@ -4,7 +4,9 @@
 #include "platform/StageWindow.h"
 
 #include <QCoreApplication>
+#include <QGraphicsProxyWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -188,6 +190,34 @@ TEST_F(StageWindowTest, WindowModesAndCursor)
     EXPECT_EQ(window.viewport()->cursor().shape(), Qt::BlankCursor);
     window.setCursorVisible(true);
     EXPECT_TRUE(window.isCursorVisible());
+}
+
+TEST_F(StageWindowTest, TypingGoesToAFocusedTextFieldAndNeverToTheKeyListeners)
+{
+    std::vector<std::string> keys;
+    core.input.addKeyListener([&](const KeyEvent& e) {
+        keys.push_back(e.name);
+        return false;
+    });
+    auto* edit = new QLineEdit;
+    QGraphicsProxyWidget* proxy = core.stage.graphicsScene().addWidget(edit);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&core.stage.graphicsScene(), &activate);
+    // A click on the field gives it the keyboard.
+    const QPointF onField = window.mapFromScene(proxy->sceneBoundingRect().center());
+    sendMouse(QEvent::MouseButtonPress, onField, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, onField, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(core.stage.graphicsScene().focusItem(), proxy);
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, {}, QStringLiteral("n"));
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_EQ(edit->text(), QStringLiteral("n"));
+    EXPECT_TRUE(keys.empty());
+
+    proxy->clearFocus();
+    sendKey(QEvent::KeyPress, Qt::Key_N);
+    EXPECT_EQ(keys, std::vector<std::string>{"n"});
+    delete proxy;
 }
 
 } // namespace
