@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Font.h"
+
+#include <functional>
+
+namespace velkor {
+class ConfigManager;
+}
+
+namespace velkor::platform {
+class DisplayContext;
+}
+
+namespace velkor::widgets {
+
+/// The frame's four fonts (labels, numbers, lap times, the gear digit). A widget copies them when it is made, so
+/// a font change reaches it only when its screen is rebuilt.
+struct WidgetFonts
+{
+    platform::Font text;
+    platform::Font numeric;
+    platform::Font lapTimes;
+    platform::Font gear;
+};
+
+/// What a widget takes from the frame when it is made. `display` and `config` must outlive the widget.
+struct WidgetContext
+{
+    const platform::DisplayContext& display;
+    WidgetFonts fonts{};
+    /// The usable stage width in content units (960 on the reference landscape screen).
+    double stageWidth = 960;
+    /// The selected game interface (INTERFACE_NONE when empty).
+    std::function<int()> getInterface{};
+    /// The settings store; widgets that read settings fall back to the defaults without one.
+    ConfigManager* config = nullptr;
+
+    int interfaceCode() const { return getInterface ? getInterface() : 0; }
+};
+
+} // namespace velkor::widgets
