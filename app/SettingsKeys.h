@@ -85,4 +85,7 @@ inline Value portOverride(int interfaceCode)
 inline const Toggle UseAsciiStrings{"useAsciiStrings"};
 inline const Toggle DisableButtonsInMenu{"DisableButtonsInMenu"};
 
+// Instruments: the analog dials' face colour, four numbers 0 to 1 (red, green, blue, opacity); unset is white.
+inline const Value AnalogGaugeColor{"AnalogGaugeColor"};
+
 } // namespace velkor::keys
