@@ -51,17 +51,18 @@ UIControl_LapTimeScroller::UIControl_LapTimeScroller(DisplayGroup* parent, const
 
 DisplayText* UIControl_LapTimeScroller::addLapText(double size, double y)
 {
-    DisplayText* t = addText(this, ctx_, QString(), ctx_.fonts.numeric, size, baseX_ + kLapRight, y, kYellow);
-    t->setBoxWidth(kLapBox);
-    t->setAlign(DisplayText::Align::Right);
-    t->setAnchor(1, 0.5);
-    return t;
+    return addColumnText(ctx_.fonts.numeric, size, kLapRight, kLapBox, y);
 }
 
 DisplayText* UIControl_LapTimeScroller::addTimeText(double size, double y)
 {
-    DisplayText* t = addText(this, ctx_, QString(), ctx_.fonts.lapTimes, size, baseX_ + kTimeRight, y, kYellow);
-    t->setBoxWidth(kTimeBox);
+    return addColumnText(ctx_.fonts.lapTimes, size, kTimeRight, kTimeBox, y);
+}
+
+DisplayText* UIControl_LapTimeScroller::addColumnText(const Font& font, double size, double right, double box, double y)
+{
+    DisplayText* t = addText(this, ctx_, QString(), font, size, baseX_ + right, y, kYellow);
+    t->setBoxWidth(box);
     t->setAlign(DisplayText::Align::Right);
     t->setAnchor(1, 0.5);
     return t;

@@ -75,6 +75,8 @@ private:
                               double baseHeight);
     platform::DisplayText* addLapText(double size, double y);
     platform::DisplayText* addTimeText(double size, double y);
+    /// An empty yellow text right-aligned in a box of width `box` whose right edge is at baseX + `right`.
+    platform::DisplayText* addColumnText(const platform::Font& font, double size, double right, double box, double y);
     void newLap(int lap, const QString& running);
     void fade(platform::DisplayText* text, platform::TransitionId& id);
     void cancelFades(Row& row);
