@@ -81,11 +81,12 @@ inline Value portOverride(int interfaceCode)
     return {"PortOverride_Interface" + std::to_string(interfaceCode), 0};
 }
 
+// Instruments.
+/// The dial colour of the analog instruments: four numbers 0 to 1 (red, green, blue, opacity); unset is white.
+inline const Value AnalogGaugeColor{"AnalogGaugeColor"};
+
 // Packet decoder options.
 inline const Toggle UseAsciiStrings{"useAsciiStrings"};
 inline const Toggle DisableButtonsInMenu{"DisableButtonsInMenu"};
-
-// Instruments: the analog dials' face colour, four numbers 0 to 1 (red, green, blue, opacity); unset is white.
-inline const Value AnalogGaugeColor{"AnalogGaugeColor"};
 
 } // namespace velkor::keys

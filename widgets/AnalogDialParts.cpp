@@ -1,11 +1,12 @@
 #include "widgets/AnalogDialParts.h"
 
+#include "app/ConfigManager.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplaySnapshot.h"
 #include "platform/DisplayText.h"
 #include "platform/FontCatalog.h"
 #include "platform/Input.h"
-#include "widgets/DialColour.h"
+#include "widgets/DialParts.h"
 #include "widgets/WidgetSupport.h"
 
 #include <QPointer>
@@ -15,12 +16,19 @@ namespace velkor::widgets {
 using namespace velkor::platform;
 
 namespace {
+
 constexpr double kDialSize = 512;
+
+Color faceColourOf(const ConfigManager* config)
+{
+    return dialFaceColour(config != nullptr ? config->getValue(keys::AnalogGaugeColor) : nlohmann::json());
 }
+
+} // namespace
 
 AnalogDialParts::AnalogDialParts(DisplayGroup& group, const WidgetContext& ctx, const QString& caption,
                                  double captionSize, std::function<void()> onResume)
-    : ctx_(ctx), faceColour_(dialFaceColour(ctx.config))
+    : ctx_(ctx), faceColour_(faceColourOf(ctx.config))
 {
     body = addImage(&group, ctx, "tacho.png", kDialSize, kDialSize, 0, 0);
     face = addImage(&group, ctx, "tachoface.png", kDialSize, kDialSize, 0, 0);
@@ -49,8 +57,8 @@ void AnalogDialParts::applyColours(std::initializer_list<DisplayText*> lcdTexts)
 {
     if (destroyed_)
         return;
-    faceColour_ = dialFaceColour(ctx_.config);
-    numeralColour_ = numeralColourFor(faceColour_);
+    faceColour_ = faceColourOf(ctx_.config);
+    numeralColour_ = isBlackFace(faceColour_) ? kLightNumeral : kDarkNumeral;
     if (face != nullptr)
         face->setTint(faceColour_);
     for (DisplayText* text : lcdTexts) {

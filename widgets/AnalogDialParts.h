@@ -2,7 +2,6 @@
 
 #include "platform/Color.h"
 #include "platform/ListenerList.h"
-#include "widgets/DialColour.h"
 #include "widgets/DialScaleDrawing.h"
 #include "widgets/WidgetContext.h"
 

@@ -117,6 +117,18 @@ constexpr bool isFront(Corner c)
     return c == Corner::FL || c == Corner::FR;
 }
 
+/// Where a corner sits in a four-corner widget: right-hand corners to the right, front corners at the top.
+struct CornerPoint
+{
+    double x = 0;
+    double y = 0;
+};
+
+constexpr CornerPoint cornerPoint(Corner c, double xGap, double yGap)
+{
+    return {isRightHand(c) ? xGap : -xGap, isFront(c) ? -yGap : yGap};
+}
+
 /// "FL", "FR", "RL", "RR".
 std::string_view cornerName(Corner c);
 /// The corner named "FL", "FR", "RL" or "RR"; nothing for any other text.

@@ -15,6 +15,10 @@ class DisplayText;
 
 namespace velkor::widgets {
 
+/// Scale numerals: dark on every face but the black one (see isBlackFace), where they are light.
+inline constexpr platform::Color kDarkNumeral = platform::Color::grey(0.1);
+inline constexpr platform::Color kLightNumeral = platform::Color::grey(0.9);
+
 /// Draws a dial scale into a render-to-texture layer whose origin is the dial centre, and keeps the objects so a
 /// rebuild or a colour change can reach them. The layer is rendered once per draw or recolour, never in between.
 class DialScaleDrawing
