@@ -10,7 +10,10 @@ class ConfigManager;
 
 namespace velkor::platform {
 class DisplayContext;
-}
+class Input;
+class TimeSource;
+class Transitions;
+} // namespace velkor::platform
 
 namespace velkor::widgets {
 
@@ -35,6 +38,12 @@ struct WidgetContext
     std::function<int()> getInterface{};
     /// The settings store; widgets that read settings fall back to the defaults without one.
     ConfigManager* config = nullptr;
+    /// The millisecond clock (the aids strip's blinkers); without one the clock stands at 0.
+    platform::TimeSource* time = nullptr;
+    /// Property transitions (the lap list's fades); without them a fade ends at once.
+    platform::Transitions* transitions = nullptr;
+    /// The application events; the dials redraw their cached scales on every resume. Optional.
+    platform::Input* input = nullptr;
 
     int interfaceCode() const { return getInterface ? getInterface() : 0; }
 };
