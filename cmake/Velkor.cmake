@@ -21,6 +21,10 @@ endif()
 # Warnings for our own targets only; third-party headers come in as SYSTEM.
 function(velkor_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # GCC 12 reports false -Wrestrict overlaps inside std::string at -O3 (GCC bug 105329).
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(VELKOR_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
