@@ -45,38 +45,29 @@ DecodeAnswer RawStructPacketDecoder::processStructF12016(std::span<const std::by
     return answerOf(decoder_.processStructF12016(datagram, telemetry));
 }
 
-DecodeAnswer RawStructPacketDecoder::withoutReader(const char* format, std::span<const std::byte> datagram,
-                                                   Telemetry& telemetry)
-{
-    if (reported_.insert(format).second)
-        logLine(std::string("[DPRAW] - no reader for ") + format +
-                " datagrams in this build; only button messages act");
-    return answerOf(decoder_.processVLTransmitterFunction(datagram, telemetry));
-}
-
 DecodeAnswer RawStructPacketDecoder::processStructF12017(std::span<const std::byte> datagram, Telemetry& telemetry)
 {
-    return withoutReader("F1 2017", datagram, telemetry);
+    return answerOf(decoder_.processStructF12017(datagram, telemetry));
 }
 
 DecodeAnswer RawStructPacketDecoder::processStructF12018(std::span<const std::byte> datagram, Telemetry& telemetry)
 {
-    return withoutReader("F1 2018", datagram, telemetry);
+    return answerOf(decoder_.processStructF12018(datagram, telemetry));
 }
 
 DecodeAnswer RawStructPacketDecoder::processStructFM7(std::span<const std::byte> datagram, Telemetry& telemetry)
 {
-    return withoutReader("Forza Motorsport 7", datagram, telemetry);
+    return answerOf(decoder_.processStructFM7(datagram, telemetry));
 }
 
 DecodeAnswer RawStructPacketDecoder::processStructPCARS(std::span<const std::byte> datagram, Telemetry& telemetry)
 {
-    return withoutReader("Project CARS", datagram, telemetry);
+    return answerOf(decoder_.processStructPCARS(datagram, telemetry));
 }
 
 DecodeAnswer RawStructPacketDecoder::processStructPCARS2(std::span<const std::byte> datagram, Telemetry& telemetry)
 {
-    return withoutReader("Project CARS 2", datagram, telemetry);
+    return answerOf(decoder_.processStructPCARS2(datagram, telemetry));
 }
 
 } // namespace velkor

@@ -4,7 +4,6 @@
 #include "decoders/DataProcessorRawStruct.h"
 
 #include <functional>
-#include <set>
 #include <string>
 
 namespace velkor {
@@ -12,8 +11,7 @@ namespace velkor {
 class TelemetryHub;
 
 /// The hub's packet decoder served by the binary decoder object: the model events it fires go to the hub, and
-/// the player's default name follows the frame's. Formats this build has no reader for yet still take the
-/// companion's button datagram and refuse everything else.
+/// the player's default name follows the frame's.
 class RawStructPacketDecoder : public PacketDecoder
 {
 public:
@@ -35,11 +33,8 @@ public:
     decoders::DataProcessorRawStruct& decoder() { return decoder_; }
 
 private:
-    DecodeAnswer withoutReader(const char* format, std::span<const std::byte> datagram, Telemetry& telemetry);
-
     decoders::DataProcessorRawStruct decoder_;
     std::function<std::string()> defaultPlayerName_;
-    std::set<std::string> reported_;
 };
 
 } // namespace velkor

@@ -19,6 +19,7 @@
 #include "app/UnhandledError.h"
 #include "app/model/Log.h"
 #include "app/model/TelemetryHub.h"
+#include "decoders/TrackIdentification.h"
 #include "platform/Application.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayRect.h"
@@ -113,7 +114,9 @@ void VelkorApp::start()
     app_ = std::make_unique<AppContext>(AppContext{
         p_.time, timers_, p_.services.alerts, p_.screen, *config_, navigator_, p_.info,
         QString::fromStdString(p_.services.directories.documents().string()), p_.wallClockSeconds, p_.exitApp});
-    hub_ = std::make_unique<DataProcessor>(*app_, HubParts{*core_, *receiver_, *packets_, *companion_, {}});
+    hub_ = std::make_unique<DataProcessor>(
+        *app_, HubParts{*core_, *receiver_, *packets_, *companion_,
+                        TrackLookups{decoders::resolveTrackFromLengthPCARS, decoders::resolveTrackFromLengthPCARS2}});
 
     globals_.bCursorHidden = false;
     cursor_ = std::make_unique<CursorAutoHide>(p_.time, p_.window, globals_);
@@ -142,6 +145,12 @@ void VelkorApp::start()
 
     // The page table and the disabled pages; the frame's signal callback goes first of all signal callbacks.
     frame_ = std::make_unique<Frame>(*app_, *hub_);
+    // The binary decoders' notices are plain "OK" alerts; the Project CARS 2 switch notice selects the
+    // shared-memory interface through the frame, as the menu would.
+    packets_->decoder().setServices(
+        {.alert = [this](const std::string& title,
+                         const std::string& message) { p_.services.alerts.showAlert(title, message, {"OK"}); },
+         .setInterface = [this](int code) { frame_->SetInterface(code); }});
     globals_.pageDisabled = &frame_->pageDisabled();
     functions_ = std::make_unique<FrameServices>(FrameServicesParts{
         p_.info, *config_, p_.services.alerts, p_.services.clipboard, p_.services.opener, *cloud_, *frame_});

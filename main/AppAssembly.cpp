@@ -1,5 +1,6 @@
 #include "main/AppAssembly.h"
 
+#include "app/CompanionDecoderSet.h"
 #include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
 #include "cloud/CloudManagerStandIn.h"
@@ -9,7 +10,12 @@
 #include "menu/OptionsPageStandIn.h"
 #include "menu/OptionsRelayScene.h"
 
+#include "platform/StandardDirectories.h"
+
 #include <QtGlobal>
+
+#include <fstream>
+#include <sstream>
 
 namespace velkor {
 
@@ -35,8 +41,19 @@ AppParts appParts()
 {
     AppParts parts;
     parts.cloud = [](const CloudDeps& deps) { return std::make_unique<cloud::CloudManagerStandIn>(deps); };
-    // The companion decoders: the app's stand-in until they are wired in.
-    parts.companion = {};
+    // The companion's JSON decoders read the games' lookup files from the resource directory.
+    parts.companion = [](TelemetryHub& hub) {
+        const std::filesystem::path resources = platform::StandardDirectories().resources();
+        return std::make_unique<CompanionDecoderSet>(
+            hub, [resources](std::string_view name) -> std::optional<std::string> {
+                std::ifstream in(resources / std::string(name), std::ios::binary);
+                if (!in)
+                    return std::nullopt;
+                std::ostringstream text;
+                text << in.rdbuf();
+                return text.str();
+            });
+    };
     return parts;
 }
 

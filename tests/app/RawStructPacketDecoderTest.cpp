@@ -1,9 +1,11 @@
 #include "app/RawStructPacketDecoder.h"
 #include "app/PlatformTimers.h"
 #include "app/model/TelemetryHub.h"
+#include "app/model/TelemetryJson.h"
 #include "platform/FakeTimeSource.h"
 #include "support/F12016Datagram.h"
 #include "support/LogCapture.h"
+#include "support/PCarsDatagram.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +46,7 @@ TEST(RawStructPacketDecoder, DecodesIntoTheModelAndFiresThroughTheHub)
     EXPECT_TRUE(log.contains("RAW Data processor using KPH"));
 }
 
-TEST(RawStructPacketDecoder, FormatsWithoutAReaderTakeOnlyTheButtonMessage)
+TEST(RawStructPacketDecoder, EveryBinaryFormatTakesTheButtonMessageAndRefusesShortDatagrams)
 {
     test::LogCapture log;
     Wired w;
@@ -54,16 +56,23 @@ TEST(RawStructPacketDecoder, FormatsWithoutAReaderTakeOnlyTheButtonMessage)
     Telemetry& t = w.hub.telemetry();
     using Dispatcher = DecodeAnswer (PacketDecoder::*)(std::span<const std::byte>, Telemetry&);
     for (Dispatcher d :
-         {&PacketDecoder::processStructF12017, &PacketDecoder::processStructF12018, &PacketDecoder::processStructFM7,
-          &PacketDecoder::processStructPCARS, &PacketDecoder::processStructPCARS2}) {
+         {&PacketDecoder::processStructF12016, &PacketDecoder::processStructF12017, &PacketDecoder::processStructF12018,
+          &PacketDecoder::processStructFM7, &PacketDecoder::processStructPCARS, &PacketDecoder::processStructPCARS2}) {
         EXPECT_TRUE((w.decoder.*d)(test::buildButtonMessage(0, 200), t).isInit);
-        EXPECT_EQ((w.decoder.*d)(std::vector<std::byte>(1289), t), DecodeAnswer::single(false));
-        (w.decoder.*d)(std::vector<std::byte>(100), t);
+        const std::string before = toJson(t).dump();
+        (w.decoder.*d)(std::vector<std::byte>(12), t);
+        EXPECT_EQ(toJson(t).dump(), before);
     }
-    EXPECT_EQ(signals, std::vector<int>(5, 200));
-    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [](const std::string& l) { return l.find("no reader for") != std::string::npos; }),
-              5); // once a format
+    EXPECT_EQ(signals, std::vector<int>(6, 200));
+}
+
+TEST(RawStructPacketDecoder, TheSwitchNoticeSelectsTheInterfaceThroughTheServices)
+{
+    Wired w;
+    std::vector<int> selected;
+    w.decoder.decoder().setServices({.alert = {}, .setInterface = [&](int code) { selected.push_back(code); }});
+    w.decoder.processStructPCARS2(test::buildSwitchNotice(), w.hub.telemetry());
+    EXPECT_EQ(selected, std::vector<int>{INTERFACE_PCARS2_SHAREDMEM});
 }
 
 } // namespace
