@@ -9,6 +9,7 @@
 #include "dashboards/DashboardPageStandIn.h"
 #include "menu/MainMenuStandIn.h"
 #include "support/Loopback.h"
+#include "support/R3eMessages.h"
 
 namespace velkor {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 using test::TestApp;
 
 // The whole road on loopback: the app starts on the desktop's login page, the user skips to the menu and picks
-// RaceRoom; a companion message sent to the game's port hands over to the first page, and a button message from
+// RaceRoom; a RaceRoom update from the companion sent to the game's port hands over to the first page, and a button message from
 // the companion turns to the next one.
 TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
 {
@@ -43,7 +44,7 @@ TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
     EXPECT_EQ(menu->statusText(), "Device IP: 127.0.0.1");
 
     test::LoopbackPeer companion;
-    ASSERT_TRUE(companion.send(port, R"({"net":["r3eupdate",6]})"));
+    ASSERT_TRUE(companion.send(port, test::r3eUpdate().dump()));
     ASSERT_TRUE(companion.settle().empty());
     t.time.advance(25);
     EXPECT_TRUE(menu->handedOver());
