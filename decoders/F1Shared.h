@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/model/Telemetry.h"
+#include "decoders/F12016Layout.h"
 #include "decoders/F1NameTables.h"
 
-// Steps that the F1 decoders share: one car's lap and sector timing, the player's gaps, the tyre of
-// a car, damage, flags, and the gauges that these games do not send.
+#include <span>
+
+// Steps that the F1 decoders share: the F1 2016 header (F1 2017 starts with it), one car's lap and
+// sector timing, the player's gaps, the tyre of a car, damage, flags, and the gauges these games do not send.
 namespace velkor::decoders {
 
 inline constexpr double kKpaPerPsi = 6.89476;
@@ -59,6 +62,33 @@ struct F1Damage
 
 /// dmgAero is the mean wing damage; dmgEngine weighs engine and exhaust and halves them (50 at most).
 void applyDamage(Telemetry& telemetry, const F1Damage& damage);
+
+/// The whole numbers of the F1 2016 header, already through the checked conversion.
+struct F1ClassicWholes
+{
+    int speedKph = 0;
+    int speedMph = 0;
+    int gear = 0;
+    int abs = 0;
+    int numLaps = 0;
+    int numGears = 0;
+};
+
+/// How the header's values are written: units chosen by the user, and the brake temperature's scale
+/// (F1 2016 sends kelvin, F1 2017 degrees Celsius).
+struct F1ClassicUnits
+{
+    bool useKph = true;
+    bool useDegF = false;
+    bool brakesInKelvin = false;
+};
+
+/// The values of the 280-byte F1 2016 header (also the start of F1 2017's) that both games write alike:
+/// speed, heading, ride heights, pedals, gear, wheel lock and spin, engine speed, boost, DRS, aids,
+/// fuel, brake temperatures, tyre pressures, laps, track length, the car's limits (logged when they
+/// change), session state and flag.
+void applyClassicHeader(std::span<const double, f12016::kFloatCount> reals, const F1ClassicWholes& wholes,
+                        Telemetry& telemetry, const F1ClassicUnits& units);
 
 /// Oil and water pressure, fuel pressure and oil temperature follow the engine speed.
 void applyEngineGauges(Telemetry& telemetry, bool useDegF);
