@@ -205,7 +205,6 @@ void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions&
         t.timeLeft = -1;
     }
 
-    const int session = t.sessionState;
     t.timingCount = 0;
     for (int slot = 1; slot <= int(kCarCount); ++slot) {
         const CarSample& record = s.cars[std::size_t(slot - 1)];
@@ -221,7 +220,9 @@ void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions&
                      .position = record.position,
                      .lap = record.lap,
                      .sector = record.sector,
-                     .invalid = record.invalid};
+                     .invalid = record.invalid,
+                     .inPits = record.inPits,
+                     .penalties = record.penalties};
         if (isPlayer) {
             lap.lastLap = s.at(LastLapTime);
             lap.sector1 = s.at(Sector1Time);
@@ -231,11 +232,6 @@ void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions&
             lap.lap = t.lap;
             lap.sector = t.sector;
             lap.invalid = t.invalid;
-        }
-        if (numCars != 1) {
-            t.raceOrder.set(lap.position, slot);
-        } else if (isPlayer) {
-            t.raceOrder.set(1, slot);
         }
 
         PlayerRecord& car = *t.player.get(slot);
@@ -250,26 +246,15 @@ void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions&
         } else {
             assignFallback(car.name, kDriverIdPrefix, record.driver);
         }
-        car.lapDist = lap.lapDistance;
-        car.rp = lap.position;
-        car.penaltySeconds = record.penalties;
-        car.lap = lap.lap;
-        car.sector = lap.sector;
-        car.inPits = record.inPits;
-        car.maxLap = std::max(car.maxLap, lap.lap);
         assignTyre(car, names, record.tyre);
-        car.isPlayer = isPlayer;
-        if (lap.lap > 0 && session == SESSION_RACE && lap.position > 0 && lap.lapDistance > 0) {
-            updateRaceSplits(t, car, options.nowMs);
-        }
-        applyCarLap(t, car, lap);
+        applyCarRecord(t, car, slot, isPlayer, numCars, lap, options.nowMs);
     }
 
     updateRaceStatistics(t, options.nowMs);
     t.sessionRunning = true;
     t.raceState = RACESTATE_RACING;
     sectorDisplay(s, t, memory);
-    applyGaps(t, session, numCars);
+    applyGaps(t, t.sessionState, numCars);
     memory.lastRecvdCurS1 = s.at(Sector1Time);
     memory.lastRecvdCurS2 = s.at(Sector2Time);
     applyEngineGauges(t, options.useDegF);

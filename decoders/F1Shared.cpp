@@ -4,8 +4,10 @@
 #include "app/model/Units.h"
 #include "decoders/NumberText.h"
 #include "decoders/PacketReader.h"
+#include "decoders/RaceStatistics.h"
 #include "decoders/WholeField.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velkor::decoders {
@@ -128,6 +130,28 @@ LapTiming* applyCarLap(Telemetry& t, PlayerRecord& car, const F1CarLap& lap)
         }
     }
     return current;
+}
+
+LapTiming* applyCarRecord(Telemetry& t, PlayerRecord& car, int slot, bool isPlayer, int numCars, const F1CarLap& lap,
+                          double nowMs)
+{
+    if (numCars != 1) {
+        t.raceOrder.set(lap.position, slot);
+    } else if (isPlayer) {
+        t.raceOrder.set(1, slot);
+    }
+    car.lapDist = lap.lapDistance;
+    car.rp = lap.position;
+    car.penaltySeconds = lap.penalties;
+    car.lap = lap.lap;
+    car.sector = lap.sector;
+    car.inPits = lap.inPits;
+    car.maxLap = std::max(car.maxLap, lap.lap);
+    car.isPlayer = isPlayer;
+    if (lap.lap > 0 && t.sessionState == SESSION_RACE && lap.position > 0 && lap.lapDistance > 0) {
+        updateRaceSplits(t, car, nowMs);
+    }
+    return applyCarLap(t, car, lap);
 }
 
 void applyGaps(Telemetry& t, int sessionState, int numCars)

@@ -38,12 +38,20 @@ struct F1CarLap
     int sector = 0; ///< 1 to 3
     bool invalid = false;
     bool disqualified = false; ///< F1 2018: a disqualified car has no best lap
+    bool inPits = false;
+    int penalties = 0; ///< seconds
 };
 
 /// The car's lap timing records, bests, last lap, race time and mid-session marker from one packet;
 /// sets the model's vlUpdateLapChart. Returns the record of the current lap (nullptr when the car
 /// holds no more records).
 LapTiming* applyCarLap(Telemetry& telemetry, PlayerRecord& car, const F1CarLap& lap);
+
+/// One car record of a lap packet: the car's place in the running order (a lone car takes first place
+/// only as the player), its record's position, lap, sector, pit and penalty fields, its race splits in a
+/// race, then its lap timing through applyCarLap, whose record it returns.
+LapTiming* applyCarRecord(Telemetry& telemetry, PlayerRecord& car, int slot, bool isPlayer, int numCars,
+                          const F1CarLap& lap, double nowMs);
 
 /// The player's gaps to the cars ahead and behind (-1 when there is none, and outside a race), from
 /// the race statistics of the cars at the player's position and the next one.
