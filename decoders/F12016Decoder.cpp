@@ -1,7 +1,6 @@
 #include "decoders/F12016Decoder.h"
 
 #include "decoders/F1Shared.h"
-#include "decoders/NumberText.h"
 #include "decoders/PacketReader.h"
 #include "decoders/RaceStatistics.h"
 #include "decoders/SynthesisedGauges.h"
@@ -12,16 +11,7 @@
 namespace velkor::decoders::f12016 {
 namespace {
 
-/// One whole-number field of the sample: where it comes from, what is added after the floor, where it goes.
-struct WholeSpec
-{
-    Offset offset;
-    double scale;
-    int add;
-    int Sample::*target;
-};
-
-constexpr WholeSpec kWholeFields[] = {
+constexpr F1WholeField<Sample> kWholeFields[] = {
     {Speed, 3.6, 0, &Sample::speedKph}, {Speed, 2.25, 0, &Sample::speedMph},     {Gear, 1, -1, &Sample::gear},
     {Lap, 1, 1, &Sample::lap},          {RacePosition, 1, 1, &Sample::position}, {AntiLockBrakes, 1, 0, &Sample::abs},
     {Sector, 1, 1, &Sample::sector},    {TotalLaps, 1, 0, &Sample::numLaps},     {NumGears, 1, 0, &Sample::numGears},
@@ -122,16 +112,11 @@ std::optional<Sample> parse(std::span<const std::byte> datagram, Refusal* refusa
     for (double& real : s.reals) {
         real = reader.getfloat();
     }
-    for (const WholeSpec& spec : kWholeFields) {
-        const std::optional<int> whole = wholeField(s.at(spec.offset) * spec.scale);
-        if (!whole) {
-            if (refusal) {
-                refusal->reason = "F1 2016 interface - value " + numberText(s.at(spec.offset)) + " at offset " +
-                                  std::to_string(spec.offset) + " is out of range, packet ignored";
-            }
-            return std::nullopt;
+    if (std::optional<std::string> why = convertWholeFields(s, kWholeFields, "F1 2016")) {
+        if (refusal) {
+            refusal->reason = std::move(*why);
         }
-        s.*spec.target = *whole + spec.add;
+        return std::nullopt;
     }
     return s;
 }

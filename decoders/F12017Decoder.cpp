@@ -4,7 +4,6 @@
 #include "decoders/DecodingFrame.h"
 #include "decoders/F1NameTables.h"
 #include "decoders/F1Shared.h"
-#include "decoders/NumberText.h"
 #include "decoders/PacketReader.h"
 #include "decoders/RaceStatistics.h"
 #include "decoders/WholeField.h"
@@ -18,16 +17,7 @@ using namespace f12016; // the header's F1 2016 part
 
 namespace {
 
-/// One whole-number field of the sample: where it comes from, what is added after the floor, where it goes.
-struct WholeSpec
-{
-    Offset offset;
-    double scale;
-    int add;
-    int Sample::*target;
-};
-
-constexpr WholeSpec kWholeFields[] = {
+constexpr F1WholeField<Sample> kWholeFields[] = {
     {Speed, 3.6, 0, &Sample::speedKph},  {Speed, 2.25, 0, &Sample::speedMph},     {Gear, 1, -1, &Sample::gear},
     {Lap, 1, 1, &Sample::lap},           {RacePosition, 1, 0, &Sample::position}, {AntiLockBrakes, 1, 0, &Sample::abs},
     {InPits, 1, 0, &Sample::pitMode},    {Sector, 1, 1, &Sample::sector},         {TotalLaps, 1, 0, &Sample::numLaps},
@@ -170,16 +160,11 @@ std::optional<Sample> parse(std::span<const std::byte> datagram, std::string* re
     for (CarSample& car : s.cars) {
         readCar(reader, s.version, car);
     }
-    for (const WholeSpec& spec : kWholeFields) {
-        const std::optional<int> whole = wholeField(s.at(spec.offset) * spec.scale);
-        if (!whole) {
-            if (refusal) {
-                *refusal = "F1 2017 interface - value " + numberText(s.at(spec.offset)) + " at offset " +
-                           std::to_string(spec.offset) + " is out of range, packet ignored";
-            }
-            return std::nullopt;
+    if (std::optional<std::string> why = convertWholeFields(s, kWholeFields, "F1 2017")) {
+        if (refusal) {
+            *refusal = std::move(*why);
         }
-        s.*spec.target = *whole + spec.add;
+        return std::nullopt;
     }
     return sample;
 }

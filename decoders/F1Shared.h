@@ -3,8 +3,13 @@
 #include "app/model/Telemetry.h"
 #include "decoders/F12016Layout.h"
 #include "decoders/F1NameTables.h"
+#include "decoders/NumberText.h"
+#include "decoders/WholeField.h"
 
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 // Steps that the F1 decoders share: the F1 2016 header (F1 2017 starts with it), one car's lap and
 // sector timing, the player's gaps, the tyre of a car, damage, flags, and the gauges these games do not send.
@@ -70,6 +75,32 @@ struct F1Damage
 
 /// dmgAero is the mean wing damage; dmgEngine weighs engine and exhaust and halves them (50 at most).
 void applyDamage(Telemetry& telemetry, const F1Damage& damage);
+
+/// One whole-number field of an F1 2016 header sample: where it comes from, the scale before the
+/// checked floor, what is added after it, where it goes.
+template <class Sample> struct F1WholeField
+{
+    f12016::Offset offset;
+    double scale;
+    int add;
+    int Sample::*target;
+};
+
+/// Converts the sample's whole-number fields in order. Returns the refusal line of the first whose
+/// value cannot be a whole number (NaN patterns read as huge reals land here), or nothing.
+template <class Sample, std::size_t N>
+std::optional<std::string> convertWholeFields(Sample& s, const F1WholeField<Sample> (&fields)[N], std::string_view game)
+{
+    for (const F1WholeField<Sample>& field : fields) {
+        const std::optional<int> whole = wholeField(s.at(field.offset) * field.scale);
+        if (!whole) {
+            return std::string(game) + " interface - value " + numberText(s.at(field.offset)) + " at offset " +
+                   std::to_string(field.offset) + " is out of range, packet ignored";
+        }
+        s.*field.target = *whole + field.add;
+    }
+    return std::nullopt;
+}
 
 /// The whole numbers of the F1 2016 header, already through the checked conversion.
 struct F1ClassicWholes
