@@ -118,17 +118,7 @@ LapTiming* applyCarLap(Telemetry& t, PlayerRecord& car, const F1CarLap& lap)
         current->invalid = lap.invalid;
     }
 
-    // Whether the car's timing is complete: a car first seen after lap 1 is marked by its position.
-    if (car.midSessionPos == 0 && car.lap > 1) {
-        car.midSessionPos = car.rp;
-    }
-    if (car.midSessionPos >= 0) {
-        if (car.lap == 1 && car.sector == 1) {
-            car.midSessionPos = -1;
-        } else if (car.midSessionPos > 0) {
-            car.midSessionPos = car.rp;
-        }
-    }
+    updateMidSessionPosition(car);
     return current;
 }
 
