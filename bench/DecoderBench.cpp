@@ -1,6 +1,4 @@
-#include "app/model/HubEvent.h"
-#include "app/model/Log.h"
-#include "decoders/DataProcessorRawStruct.h"
+#include "bench/DecodingBench.h"
 #include "decoders/RaceStatistics.h"
 #include "support/F12016Datagram.h"
 
@@ -14,18 +12,7 @@ using namespace velkor;
 // timing step, the race statistics and the frame. The race clock moves on each datagram, as in play.
 void BM_F12016DecodeDatagram(benchmark::State& state)
 {
-    setLogSink([](std::string_view) {});
-    Telemetry telemetry;
-    HubState hub;
-    initTelemetry(telemetry, hub);
-    double now = 0;
-    decoders::DataProcessorRawStruct decoder(
-        [](std::string_view type, Telemetry& t) {
-            if (type == EVENT_SESSION_CHANGE) {
-                t.resetPlayerTelemetry();
-            }
-        },
-        [&now] { return now; });
+    bench::DecodingBench d;
     std::vector<std::vector<std::byte>> datagrams;
     test::F12016Fields fields;
     for (int i = 0; i < 64; ++i) {
@@ -34,14 +21,13 @@ void BM_F12016DecodeDatagram(benchmark::State& state)
         fields.lapDistance += 1.1f;
         datagrams.push_back(test::buildF12016(fields));
     }
-    decoder.processStructF12016(datagrams[0], telemetry);
+    d.decoder.processStructF12016(datagrams[0], d.telemetry);
     std::size_t i = 0;
     for (auto _ : state) {
-        now += 16;
-        const auto result = decoder.processStructF12016(datagrams[i++ % datagrams.size()], telemetry);
+        d.now += 16;
+        const auto result = d.decoder.processStructF12016(datagrams[i++ % datagrams.size()], d.telemetry);
         benchmark::DoNotOptimize(result);
     }
-    setLogSink({});
 }
 BENCHMARK(BM_F12016DecodeDatagram);
 

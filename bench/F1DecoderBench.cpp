@@ -1,6 +1,4 @@
-#include "app/model/HubEvent.h"
-#include "app/model/Log.h"
-#include "decoders/DataProcessorRawStruct.h"
+#include "bench/DecodingBench.h"
 #include "support/F12017Datagram.h"
 #include "support/F12018Datagram.h"
 
@@ -10,33 +8,12 @@ namespace {
 
 using namespace velkor;
 
-/// The decoder with its model, as the hub holds them; the clock is the benchmark's own.
-struct Decoding
-{
-    Decoding()
-    {
-        setLogSink([](std::string_view) {});
-        initTelemetry(telemetry, hub);
-    }
-    ~Decoding() { setLogSink({}); }
-
-    Telemetry telemetry;
-    HubState hub;
-    double now = 0;
-    decoders::DataProcessorRawStruct decoder{[](std::string_view type, Telemetry& t) {
-                                                 if (type == EVENT_SESSION_CHANGE) {
-                                                     t.resetPlayerTelemetry();
-                                                 }
-                                             },
-                                             [this] { return now; }};
-};
-
 // One F1 2017 datagram (version 3, 20 cars) into the model in a running race: the header, every car
 // record with its lap timing and split stamps, the race statistics and the frame. The cars move on
 // with every datagram, as in play.
 void BM_F12017DecodeDatagram(benchmark::State& state)
 {
-    Decoding d;
+    bench::DecodingBench d;
     std::vector<std::vector<std::byte>> datagrams;
     test::F12017Fields fields;
     for (int i = 0; i < 64; ++i) {
@@ -108,7 +85,7 @@ void BM_F12018DecodePacket(benchmark::State& state)
 {
     const int kind = int(state.range(0));
     const double step = double(state.range(1));
-    Decoding d;
+    bench::DecodingBench d;
     for (int pass = 0; pass < 2; ++pass) {
         for (int k : {4, 1, 2, 0, 5, 6, 7}) {
             d.decoder.processStructF12018(f12018Packets(k)[0], d.telemetry);

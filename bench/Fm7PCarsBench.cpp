@@ -1,6 +1,4 @@
-#include "app/model/HubEvent.h"
-#include "app/model/Log.h"
-#include "decoders/DataProcessorRawStruct.h"
+#include "bench/DecodingBench.h"
 #include "decoders/TrackIdentification.h"
 #include "support/Fm7Datagram.h"
 #include "support/PCarsDatagram.h"
@@ -11,32 +9,11 @@ namespace {
 
 using namespace velkor;
 
-/// The decoder with a model as the hub keeps them; the clock moves 16 ms per datagram.
-struct Bench
-{
-    Bench()
-    {
-        setLogSink([](std::string_view) {});
-        initTelemetry(telemetry, hub);
-    }
-    ~Bench() { setLogSink({}); }
-
-    Telemetry telemetry;
-    HubState hub;
-    double now = 0;
-    decoders::DataProcessorRawStruct decoder{[](std::string_view type, Telemetry& t) {
-                                                 if (type == EVENT_SESSION_CHANGE) {
-                                                     t.resetPlayerTelemetry();
-                                                 }
-                                             },
-                                             [this] { return now += 16; }};
-};
-
 // One Forza "Dash" datagram into the model in a running race: every field, the synthesised gauges,
 // car record 1, the lap step, the race statistics and the frame.
 void BM_Fm7DecodeDatagram(benchmark::State& state)
 {
-    Bench b;
+    bench::DecodingBench b(16);
     std::vector<std::vector<std::byte>> datagrams;
     test::Fm7Fields fields;
     for (int i = 0; i < 64; ++i) {
@@ -60,7 +37,7 @@ BENCHMARK(BM_Fm7DecodeDatagram);
 // move on by a metre or more per packet and cross sector lines, as in play.
 void BM_PCarsTelemetry56Cars(benchmark::State& state)
 {
-    Bench b;
+    bench::DecodingBench b(16);
     std::vector<std::vector<std::byte>> datagrams;
     test::PCarsTelemetryFields fields;
     fields.numParticipants = 56;
@@ -89,7 +66,7 @@ BENCHMARK(BM_PCarsTelemetry56Cars);
 // A participant strings packet whose names are all known: the name pass and the fastest laps.
 void BM_PCarsStrings(benchmark::State& state)
 {
-    Bench b;
+    bench::DecodingBench b(16);
     test::PCarsTelemetryFields fields;
     fields.numParticipants = 16;
     b.decoder.processStructPCARS(test::buildPCarsTelemetry(fields), b.telemetry);
@@ -108,7 +85,7 @@ BENCHMARK(BM_PCarsStrings);
 // Track identification of the last row of the larger table (the longest walk).
 void BM_TrackLookupPCars2(benchmark::State& state)
 {
-    Bench b;
+    bench::DecodingBench b(16);
     b.telemetry.trackLen = 4146.727;
     for (auto _ : state) {
         decoders::resolveTrackFromLengthPCARS2(b.telemetry);

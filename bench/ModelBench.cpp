@@ -1,4 +1,5 @@
 #include "app/model/Log.h"
+#include "app/model/NullHubServices.h"
 #include "app/model/TelemetryHub.h"
 
 #include <benchmark/benchmark.h>
@@ -7,23 +8,11 @@ namespace {
 
 using namespace velkor;
 
-struct NoTimers : TimerService
-{
-    Id start(std::int64_t, std::function<void()>, int) override { return 1; }
-    void cancel(Id) override {}
-};
-
-struct NoScreen : ScreenSleepControl
-{
-    void setSleepAllowed(bool) override {}
-};
-
 // One datagram's "DataUpdate" reaching the hub's own callback and ten page callbacks.
 void BM_TriggerCallbackTenCallbacks(benchmark::State& state)
 {
-    NoTimers timers;
-    NoScreen screen;
-    TelemetryHub hub(timers, screen);
+    NullHubServices services;
+    TelemetryHub hub(services, services);
     std::vector<DataCallbackHandle> pages;
     int sum = 0;
     for (int i = 0; i < 10; ++i) {

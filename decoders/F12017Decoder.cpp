@@ -1,11 +1,9 @@
 #include "decoders/F12017Decoder.h"
 
-#include "app/model/Log.h"
 #include "app/model/Units.h"
 #include "decoders/DecodingFrame.h"
 #include "decoders/F1NameTables.h"
 #include "decoders/F1Shared.h"
-#include "decoders/NumberText.h"
 #include "decoders/PacketReader.h"
 #include "decoders/RaceStatistics.h"
 #include "decoders/WholeField.h"
@@ -19,16 +17,7 @@ using namespace f12016; // the header's F1 2016 part
 
 namespace {
 
-/// One whole-number field of the sample: where it comes from, what is added after the floor, where it goes.
-struct WholeSpec
-{
-    Offset offset;
-    double scale;
-    int add;
-    int Sample::*target;
-};
-
-constexpr WholeSpec kWholeFields[] = {
+constexpr F1WholeField<Sample> kWholeFields[] = {
     {Speed, 3.6, 0, &Sample::speedKph},  {Speed, 2.25, 0, &Sample::speedMph},     {Gear, 1, -1, &Sample::gear},
     {Lap, 1, 1, &Sample::lap},           {RacePosition, 1, 0, &Sample::position}, {AntiLockBrakes, 1, 0, &Sample::abs},
     {InPits, 1, 0, &Sample::pitMode},    {Sector, 1, 1, &Sample::sector},         {TotalLaps, 1, 0, &Sample::numLaps},
@@ -60,90 +49,20 @@ void readCar(PacketReader& reader, int version, CarSample& c)
     c.penalties = version == 1 ? 0 : bytes[8];
 }
 
-/// Header values that are not simply stored: pedals, temperatures, damage, boost, names.
+/// The header: the F1 2016 part as that game writes it, then F1 2017's own values (temperatures, damage, names).
 void applyHeader(const Sample& s, Telemetry& t, const F1Names& names, const ApplyOptions& options)
 {
     t.elapsedTime = s.at(RaceTime);
-    t.speed = options.useKph ? s.speedKph : s.speedMph;
-    t.vlSpeedKPH = s.speedKph;
-    t.orientation = vector2Angle(s.at(HeadingX), s.at(HeadingZ));
-    t.rlRideHeight = s.at(SuspensionRL);
-    t.rrRideHeight = s.at(SuspensionRR);
-    t.flRideHeight = s.at(SuspensionFL);
-    t.frRideHeight = s.at(SuspensionFR);
-    t.throttle = std::floor(s.at(Throttle) * 100);
-    t.steering = std::floor(s.at(Steering) * -100);
-    t.brake = std::floor(s.at(Brake) * 100);
-    t.clutch = std::floor(s.at(Clutch) * 100);
-    t.gear = s.gear;
-
-    const double speed = s.at(Speed);
-    const auto locked = [&](Offset wheel) { return s.at(wheel) < 1 && t.brake > 10 && speed > 1 ? 1 : 0; };
-    t.FLLock = locked(WheelSpeedFL);
-    t.FRLock = locked(WheelSpeedFR);
-    t.RLLock = locked(WheelSpeedRL);
-    t.RRLock = locked(WheelSpeedRR);
-    const auto spinning = [&](Offset rear, Offset front) {
-        return s.at(rear) - s.at(front) > 1 && t.throttle > 25 ? 1.0 : 0.0;
-    };
-    t.flSlip = 0;
-    t.frSlip = 0;
-    t.rlSlip = spinning(WheelSpeedRL, WheelSpeedFL);
-    t.rrSlip = spinning(WheelSpeedRR, WheelSpeedFR);
-
+    applyClassicHeader(std::span(s.reals).first<kFloatCount>(),
+                       {s.speedKph, s.speedMph, s.gear, s.abs, s.numLaps, s.numGears}, t,
+                       {.useKph = options.useKph, .useDegF = options.useDegF, .brakesInKelvin = false});
     t.gForceLat = s.at(GForceLat);
     t.gForceLong = s.at(GForceLong);
     t.lap = s.lap;
-    t.rpm = std::floor(s.at(EngineRpm));
     t.pos = s.position;
-    const double stored = s.at(ErsStored);
-    const double maximum = s.at(ErsMax);
-    t.boostEquipped = false;
-    t.boostActive = stored > 0;
-    // A zero maximum would make the share undefined; it reads as empty.
-    t.boostAmount = stored > 0 && maximum != 0 ? stored / maximum * 100 : 0;
-    t.boostWaitTime = 0;
-    const bool drsOpen = s.at(DrsOpen) >= 1; // floor(x) > 0
-    t.drsEquipped = true;
-    t.drsUsesLeft = -1;
-    t.drsEngaged = drsOpen;
-    t.tractionControl = s.at(TractionControl) > 0;
-    t.abs = s.abs;
-    t.fuelLevel = s.at(FuelInTank);
-    t.fuelCap = s.at(FuelCapacity);
     t.pitMode = s.pitMode;
     t.sector = s.sector;
-
-    const auto brakeTemp = [&](Offset offset, double& celsius, double& display) {
-        celsius = std::floor(s.at(offset));
-        display = displayTemp(celsius, options.useDegF);
-    };
-    brakeTemp(BrakeTempRL, t.vlRLBrakeTempC, t.rlBrakeTemp);
-    brakeTemp(BrakeTempRR, t.vlRRBrakeTempC, t.rrBrakeTemp);
-    brakeTemp(BrakeTempFL, t.vlFLBrakeTempC, t.flBrakeTemp);
-    brakeTemp(BrakeTempFR, t.vlFRBrakeTempC, t.frBrakeTemp);
-    t.rlKPA = s.at(TyrePressureRL) * kKpaPerPsi;
-    t.rrKPA = s.at(TyrePressureRR) * kKpaPerPsi;
-    t.flKPA = s.at(TyrePressureFL) * kKpaPerPsi;
-    t.frKPA = s.at(TyrePressureFR) * kKpaPerPsi;
-    t.numLaps = s.numLaps;
-    t.trackLen = std::floor(s.at(TrackLength) * 1000 + 0.5) * 0.001;
-    t.lapProgress = t.trackLen > 0 ? s.at(LapDistance) / t.trackLen : 0;
-
-    const double maxRpm = std::floor(s.at(MaxRpm));
-    if (maxRpm > 0 && maxRpm != t.maxRPM) {
-        t.maxRPM = maxRpm;
-        logLine("Vehicle Max RPM = " + numberText(maxRpm));
-    }
-    if (s.numGears > 0 && s.numGears != t.numGears) {
-        t.numGears = s.numGears;
-        logLine("Vehicle Num Gears = " + std::to_string(s.numGears));
-    }
-    t.sessionState = f1SessionState(wholeField(s.at(SessionType)).value_or(0));
-    t.gameState = GAME_INGAME_PLAYING;
-    t.drsAllowed = drsOpen || s.at(DrsAllowed) >= 1;
     assignName(t.trackName, names.tracks, std::floor(s.at(TrackNumber)), kUnknownTrackPrefix);
-    t.flag = f1FlagColour(wholeField(s.at(Flag)).value_or(0));
     assignName(t.carName, names.teams, std::floor(s.at(Team)), kClassicTeamPrefix);
 
     t.vlWaterTempC = std::floor(s.at(EngineTemp));
@@ -241,16 +160,11 @@ std::optional<Sample> parse(std::span<const std::byte> datagram, std::string* re
     for (CarSample& car : s.cars) {
         readCar(reader, s.version, car);
     }
-    for (const WholeSpec& spec : kWholeFields) {
-        const std::optional<int> whole = wholeField(s.at(spec.offset) * spec.scale);
-        if (!whole) {
-            if (refusal) {
-                *refusal = "F1 2017 interface - value " + numberText(s.at(spec.offset)) + " at offset " +
-                           std::to_string(spec.offset) + " is out of range, packet ignored";
-            }
-            return std::nullopt;
+    if (std::optional<std::string> why = convertWholeFields(s, kWholeFields, "F1 2017")) {
+        if (refusal) {
+            *refusal = std::move(*why);
         }
-        s.*spec.target = *whole + spec.add;
+        return std::nullopt;
     }
     return sample;
 }
@@ -276,7 +190,6 @@ void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions&
         t.timeLeft = -1;
     }
 
-    const int session = t.sessionState;
     t.timingCount = 0;
     for (int slot = 1; slot <= int(kCarCount); ++slot) {
         const CarSample& record = s.cars[std::size_t(slot - 1)];
@@ -292,7 +205,9 @@ void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions&
                      .position = record.position,
                      .lap = record.lap,
                      .sector = record.sector,
-                     .invalid = record.invalid};
+                     .invalid = record.invalid,
+                     .inPits = record.inPits,
+                     .penalties = record.penalties};
         if (isPlayer) {
             lap.lastLap = s.at(LastLapTime);
             lap.sector1 = s.at(Sector1Time);
@@ -302,11 +217,6 @@ void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions&
             lap.lap = t.lap;
             lap.sector = t.sector;
             lap.invalid = t.invalid;
-        }
-        if (numCars != 1) {
-            t.raceOrder.set(lap.position, slot);
-        } else if (isPlayer) {
-            t.raceOrder.set(1, slot);
         }
 
         PlayerRecord& car = *t.player.get(slot);
@@ -321,26 +231,15 @@ void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions&
         } else {
             assignFallback(car.name, kDriverIdPrefix, record.driver);
         }
-        car.lapDist = lap.lapDistance;
-        car.rp = lap.position;
-        car.penaltySeconds = record.penalties;
-        car.lap = lap.lap;
-        car.sector = lap.sector;
-        car.inPits = record.inPits;
-        car.maxLap = std::max(car.maxLap, lap.lap);
         assignTyre(car, names, record.tyre);
-        car.isPlayer = isPlayer;
-        if (lap.lap > 0 && session == SESSION_RACE && lap.position > 0 && lap.lapDistance > 0) {
-            updateRaceSplits(t, car, options.nowMs);
-        }
-        applyCarLap(t, car, lap);
+        applyCarRecord(t, car, slot, isPlayer, numCars, lap, options.nowMs);
     }
 
     updateRaceStatistics(t, options.nowMs);
     t.sessionRunning = true;
     t.raceState = RACESTATE_RACING;
     sectorDisplay(s, t, memory);
-    applyGaps(t, session, numCars);
+    applyGaps(t, t.sessionState, numCars);
     memory.lastRecvdCurS1 = s.at(Sector1Time);
     memory.lastRecvdCurS2 = s.at(Sector2Time);
     applyEngineGauges(t, options.useDegF);

@@ -176,20 +176,7 @@ void F12018Decoder::processStructF12018_LapData(PacketReader& r, Telemetry& t, c
         if (l.lap > 0) {
             ++t.timingCount;
         }
-        if (numCars != 1) {
-            t.raceOrder.set(l.position, slot);
-        } else if (isPlayer) {
-            t.raceOrder.set(1, slot);
-        }
         car.playerID = slot;
-        car.lapDist = l.lapDistance;
-        car.rp = l.position;
-        car.penaltySeconds = l.penalties;
-        car.lap = l.lap;
-        car.sector = l.sector;
-        car.inPits = l.inPits;
-        car.maxLap = std::max(car.maxLap, l.lap);
-        car.isPlayer = isPlayer;
         switch (l.resultStatus) {
         case 4:
             car.status = "DSQ";
@@ -203,20 +190,20 @@ void F12018Decoder::processStructF12018_LapData(PacketReader& r, Telemetry& t, c
         default:
             break;
         }
-        if (l.lap > 0 && t.sessionState == SESSION_RACE && l.position > 0 && l.lapDistance > 0) {
-            updateRaceSplits(t, car, options.nowMs);
-        }
-        const LapTiming* current = applyCarLap(t, car,
-                                               {.lastLap = l.lastLap,
-                                                .bestLap = l.bestLap,
-                                                .sector1 = l.sector1,
-                                                .sector2 = l.sector2,
-                                                .lapDistance = l.lapDistance,
-                                                .position = l.position,
-                                                .lap = l.lap,
-                                                .sector = l.sector,
-                                                .invalid = l.invalid,
-                                                .disqualified = l.resultStatus == 4});
+        const LapTiming* current = applyCarRecord(t, car, slot, isPlayer, numCars,
+                                                  {.lastLap = l.lastLap,
+                                                   .bestLap = l.bestLap,
+                                                   .sector1 = l.sector1,
+                                                   .sector2 = l.sector2,
+                                                   .lapDistance = l.lapDistance,
+                                                   .position = l.position,
+                                                   .lap = l.lap,
+                                                   .sector = l.sector,
+                                                   .invalid = l.invalid,
+                                                   .disqualified = l.resultStatus == 4,
+                                                   .inPits = l.inPits,
+                                                   .penalties = l.penalties},
+                                                  options.nowMs);
         if (isPlayer) {
             t.lap = l.lap;
             t.sector = l.sector;

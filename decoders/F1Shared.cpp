@@ -1,7 +1,13 @@
 #include "decoders/F1Shared.h"
 
+#include "app/model/Log.h"
 #include "app/model/Units.h"
+#include "decoders/NumberText.h"
+#include "decoders/PacketReader.h"
+#include "decoders/RaceStatistics.h"
+#include "decoders/WholeField.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velkor::decoders {
@@ -112,18 +118,30 @@ LapTiming* applyCarLap(Telemetry& t, PlayerRecord& car, const F1CarLap& lap)
         current->invalid = lap.invalid;
     }
 
-    // Whether the car's timing is complete: a car first seen after lap 1 is marked by its position.
-    if (car.midSessionPos == 0 && car.lap > 1) {
-        car.midSessionPos = car.rp;
-    }
-    if (car.midSessionPos >= 0) {
-        if (car.lap == 1 && car.sector == 1) {
-            car.midSessionPos = -1;
-        } else if (car.midSessionPos > 0) {
-            car.midSessionPos = car.rp;
-        }
-    }
+    updateMidSessionPosition(car);
     return current;
+}
+
+LapTiming* applyCarRecord(Telemetry& t, PlayerRecord& car, int slot, bool isPlayer, int numCars, const F1CarLap& lap,
+                          double nowMs)
+{
+    if (numCars != 1) {
+        t.raceOrder.set(lap.position, slot);
+    } else if (isPlayer) {
+        t.raceOrder.set(1, slot);
+    }
+    car.lapDist = lap.lapDistance;
+    car.rp = lap.position;
+    car.penaltySeconds = lap.penalties;
+    car.lap = lap.lap;
+    car.sector = lap.sector;
+    car.inPits = lap.inPits;
+    car.maxLap = std::max(car.maxLap, lap.lap);
+    car.isPlayer = isPlayer;
+    if (lap.lap > 0 && t.sessionState == SESSION_RACE && lap.position > 0 && lap.lapDistance > 0) {
+        updateRaceSplits(t, car, nowMs);
+    }
+    return applyCarLap(t, car, lap);
 }
 
 void applyGaps(Telemetry& t, int sessionState, int numCars)
@@ -169,6 +187,87 @@ void applyDamage(Telemetry& t, const F1Damage& d)
     t.dmgAero = std::floor((d.wingFL + d.wingFR + d.wingRear) / 3.0);
     t.dmgEngine = std::floor((d.engine * 0.7 + d.exhaust * 0.3) / 2);
     t.dmgTransmission = d.gearbox;
+}
+
+void applyClassicHeader(std::span<const double, f12016::kFloatCount> reals, const F1ClassicWholes& w, Telemetry& t,
+                        const F1ClassicUnits& units)
+{
+    using namespace f12016;
+    const auto at = [&](Offset offset) { return reals[offset / 4]; };
+    t.speed = units.useKph ? w.speedKph : w.speedMph;
+    t.vlSpeedKPH = w.speedKph;
+    t.orientation = vector2Angle(at(HeadingX), at(HeadingZ));
+    t.rlRideHeight = at(SuspensionRL);
+    t.rrRideHeight = at(SuspensionRR);
+    t.flRideHeight = at(SuspensionFL);
+    t.frRideHeight = at(SuspensionFR);
+    t.throttle = std::floor(at(Throttle) * 100);
+    t.steering = std::floor(at(Steering) * -100);
+    t.brake = std::floor(at(Brake) * 100);
+    t.clutch = std::floor(at(Clutch) * 100);
+    t.gear = w.gear;
+
+    const double speed = at(Speed);
+    const auto locked = [&](Offset wheel) { return at(wheel) < 1 && t.brake > 10 && speed > 1 ? 1 : 0; };
+    t.FLLock = locked(WheelSpeedFL);
+    t.FRLock = locked(WheelSpeedFR);
+    t.RLLock = locked(WheelSpeedRL);
+    t.RRLock = locked(WheelSpeedRR);
+    const auto spinning = [&](Offset rear, Offset front) {
+        return at(rear) - at(front) > 1 && t.throttle > 25 ? 1.0 : 0.0;
+    };
+    t.flSlip = 0;
+    t.frSlip = 0;
+    t.rlSlip = spinning(WheelSpeedRL, WheelSpeedFL);
+    t.rrSlip = spinning(WheelSpeedRR, WheelSpeedFR);
+
+    t.rpm = std::floor(at(EngineRpm));
+    const double stored = at(ErsStored);
+    const double maximum = at(ErsMax);
+    t.boostEquipped = false;
+    t.boostActive = stored > 0;
+    // A zero maximum would make the share undefined; it reads as empty.
+    t.boostAmount = stored > 0 && maximum != 0 ? stored / maximum * 100 : 0;
+    t.boostWaitTime = 0;
+    const bool drsOpen = at(DrsOpen) >= 1; // floor(x) > 0
+    t.drsEquipped = true;
+    t.drsUsesLeft = -1;
+    t.drsEngaged = drsOpen;
+    t.tractionControl = at(TractionControl) > 0;
+    t.abs = w.abs;
+    t.fuelLevel = at(FuelInTank);
+    t.fuelCap = at(FuelCapacity);
+
+    const double brakeZero = units.brakesInKelvin ? 273.15 : 0;
+    const auto brakeTemp = [&](Offset offset, double& celsius, double& display) {
+        celsius = std::floor(at(offset) - brakeZero);
+        display = displayTemp(celsius, units.useDegF);
+    };
+    brakeTemp(BrakeTempRL, t.vlRLBrakeTempC, t.rlBrakeTemp);
+    brakeTemp(BrakeTempRR, t.vlRRBrakeTempC, t.rrBrakeTemp);
+    brakeTemp(BrakeTempFL, t.vlFLBrakeTempC, t.flBrakeTemp);
+    brakeTemp(BrakeTempFR, t.vlFRBrakeTempC, t.frBrakeTemp);
+    t.rlKPA = at(TyrePressureRL) * kKpaPerPsi;
+    t.rrKPA = at(TyrePressureRR) * kKpaPerPsi;
+    t.flKPA = at(TyrePressureFL) * kKpaPerPsi;
+    t.frKPA = at(TyrePressureFR) * kKpaPerPsi;
+    t.numLaps = w.numLaps;
+    t.trackLen = std::floor(at(TrackLength) * 1000 + 0.5) * 0.001;
+    t.lapProgress = t.trackLen > 0 ? at(LapDistance) / t.trackLen : 0;
+
+    const double maxRpm = std::floor(at(MaxRpm));
+    if (maxRpm > 0 && maxRpm != t.maxRPM) {
+        t.maxRPM = maxRpm;
+        logLine("Vehicle Max RPM = " + numberText(maxRpm));
+    }
+    if (w.numGears > 0 && w.numGears != t.numGears) {
+        t.numGears = w.numGears;
+        logLine("Vehicle Num Gears = " + std::to_string(w.numGears));
+    }
+    t.sessionState = f1SessionState(wholeField(at(SessionType)).value_or(0));
+    t.gameState = GAME_INGAME_PLAYING;
+    t.drsAllowed = drsOpen || at(DrsAllowed) >= 1;
+    t.flag = f1FlagColour(wholeField(at(Flag)).value_or(0));
 }
 
 void applyEngineGauges(Telemetry& t, bool useDegF)

@@ -1,10 +1,18 @@
 #pragma once
 
 #include "app/model/Telemetry.h"
+#include "decoders/F12016Layout.h"
 #include "decoders/F1NameTables.h"
+#include "decoders/NumberText.h"
+#include "decoders/WholeField.h"
 
-// Steps that the F1 decoders share: one car's lap and sector timing, the player's gaps, the tyre of
-// a car, damage, flags, and the gauges that these games do not send.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Steps that the F1 decoders share: the F1 2016 header (F1 2017 starts with it), one car's lap and
+// sector timing, the player's gaps, the tyre of a car, damage, flags, and the gauges these games do not send.
 namespace velkor::decoders {
 
 inline constexpr double kKpaPerPsi = 6.89476;
@@ -35,12 +43,20 @@ struct F1CarLap
     int sector = 0; ///< 1 to 3
     bool invalid = false;
     bool disqualified = false; ///< F1 2018: a disqualified car has no best lap
+    bool inPits = false;
+    int penalties = 0; ///< seconds
 };
 
 /// The car's lap timing records, bests, last lap, race time and mid-session marker from one packet;
 /// sets the model's vlUpdateLapChart. Returns the record of the current lap (nullptr when the car
 /// holds no more records).
 LapTiming* applyCarLap(Telemetry& telemetry, PlayerRecord& car, const F1CarLap& lap);
+
+/// One car record of a lap packet: the car's place in the running order (a lone car takes first place
+/// only as the player), its record's position, lap, sector, pit and penalty fields, its race splits in a
+/// race, then its lap timing through applyCarLap, whose record it returns.
+LapTiming* applyCarRecord(Telemetry& telemetry, PlayerRecord& car, int slot, bool isPlayer, int numCars,
+                          const F1CarLap& lap, double nowMs);
 
 /// The player's gaps to the cars ahead and behind (-1 when there is none, and outside a race), from
 /// the race statistics of the cars at the player's position and the next one.
@@ -59,6 +75,59 @@ struct F1Damage
 
 /// dmgAero is the mean wing damage; dmgEngine weighs engine and exhaust and halves them (50 at most).
 void applyDamage(Telemetry& telemetry, const F1Damage& damage);
+
+/// One whole-number field of an F1 2016 header sample: where it comes from, the scale before the
+/// checked floor, what is added after it, where it goes.
+template <class Sample> struct F1WholeField
+{
+    f12016::Offset offset;
+    double scale;
+    int add;
+    int Sample::*target;
+};
+
+/// Converts the sample's whole-number fields in order. Returns the refusal line of the first whose
+/// value cannot be a whole number (NaN patterns read as huge reals land here), or nothing.
+template <class Sample, std::size_t N>
+std::optional<std::string> convertWholeFields(Sample& s, const F1WholeField<Sample> (&fields)[N], std::string_view game)
+{
+    for (const F1WholeField<Sample>& field : fields) {
+        const std::optional<int> whole = wholeField(s.at(field.offset) * field.scale);
+        if (!whole) {
+            return std::string(game) + " interface - value " + numberText(s.at(field.offset)) + " at offset " +
+                   std::to_string(field.offset) + " is out of range, packet ignored";
+        }
+        s.*field.target = *whole + field.add;
+    }
+    return std::nullopt;
+}
+
+/// The whole numbers of the F1 2016 header, already through the checked conversion.
+struct F1ClassicWholes
+{
+    int speedKph = 0;
+    int speedMph = 0;
+    int gear = 0;
+    int abs = 0;
+    int numLaps = 0;
+    int numGears = 0;
+};
+
+/// How the header's values are written: units chosen by the user, and the brake temperature's scale
+/// (F1 2016 sends kelvin, F1 2017 degrees Celsius).
+struct F1ClassicUnits
+{
+    bool useKph = true;
+    bool useDegF = false;
+    bool brakesInKelvin = false;
+};
+
+/// The values of the 280-byte F1 2016 header (also the start of F1 2017's) that both games write alike:
+/// speed, heading, ride heights, pedals, gear, wheel lock and spin, engine speed, boost, DRS, aids,
+/// fuel, brake temperatures, tyre pressures, laps, track length, the car's limits (logged when they
+/// change), session state and flag.
+void applyClassicHeader(std::span<const double, f12016::kFloatCount> reals, const F1ClassicWholes& wholes,
+                        Telemetry& telemetry, const F1ClassicUnits& units);
 
 /// Oil and water pressure, fuel pressure and oil temperature follow the engine speed.
 void applyEngineGauges(Telemetry& telemetry, bool useDegF);

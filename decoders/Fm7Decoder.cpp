@@ -82,16 +82,7 @@ void lapStep(const Sample& s, Telemetry& t, PlayerRecord& car)
         car.bestLap = lap - 1;
         car.midSessionPos = -1;
     }
-    if (car.midSessionPos == 0 && car.lap > 1) {
-        car.midSessionPos = car.rp;
-    }
-    if (car.midSessionPos >= 0) {
-        if (car.lap == 1 && car.sector == 1) {
-            car.midSessionPos = -1;
-        } else if (car.midSessionPos > 0) {
-            car.midSessionPos = car.rp;
-        }
-    }
+    updateMidSessionPosition(car);
 }
 
 } // namespace

@@ -181,6 +181,20 @@ void updateRaceStatistics(Telemetry& telemetry, double now)
     }
 }
 
+void updateMidSessionPosition(PlayerRecord& car)
+{
+    if (car.midSessionPos == 0 && car.lap > 1) {
+        car.midSessionPos = car.rp;
+    }
+    if (car.midSessionPos >= 0) {
+        if (car.lap == 1 && car.sector == 1) {
+            car.midSessionPos = -1;
+        } else if (car.midSessionPos > 0) {
+            car.midSessionPos = car.rp;
+        }
+    }
+}
+
 bool pc1_isPlayerMatchFromTiming(PlayerRecord& car, int currentLap, int sector, double lastSectorTime)
 {
     if (car.lap != currentLap || car.sector != sector || sector < 1 || sector > 3) {

@@ -17,6 +17,10 @@ void updateRaceSplits(const Telemetry& telemetry, PlayerRecord& car, double now)
 /// per timing datagram, after the decoder stored every car; outside a race it does nothing.
 void updateRaceStatistics(Telemetry& telemetry, double now);
 
+/// Whether the car's timing is complete: a car first seen after lap 1 is marked by its position (and
+/// follows it while marked); on lap 1 in sector 1 the mark is cleared for good (-1). F1 and Forza.
+void updateMidSessionPosition(PlayerRecord& car);
+
 /// True when the car is on `currentLap` in `sector` and the time of the sector it just left equals
 /// `lastSectorTime` (Project CARS: does the record still belong to the car this timing is for?).
 bool pc1_isPlayerMatchFromTiming(PlayerRecord& car, int currentLap, int sector, double lastSectorTime);

@@ -10,17 +10,6 @@
 namespace velkor::decoders {
 namespace {
 
-std::vector<std::vector<std::byte>> golden(std::string_view folder)
-{
-    std::vector<std::vector<std::byte>> out;
-    for (const auto& g : test::goldenDatagrams()) {
-        if (g.path.starts_with(folder)) {
-            out.push_back(g.build());
-        }
-    }
-    return out;
-}
-
 using Decode = DecodeResult (test::FakeHost::*)(std::span<const std::byte>);
 
 /// Every prefix of every datagram that is not itself a length the format accepts is refused and
@@ -53,13 +42,14 @@ void expectEveryPrefixRefused(const std::vector<std::vector<std::byte>>& datagra
 
 TEST(F1Truncation, EveryF12017PrefixIsRefusedWithTheModelUnchanged)
 {
-    expectEveryPrefixRefused(golden("f12017/"), &test::FakeHost::f12017,
+    expectEveryPrefixRefused(test::goldenDatagramsIn("f12017/"), &test::FakeHost::f12017,
                              [](std::size_t size) { return f12017::versionOfLength(size) != 0; });
 }
 
 TEST(F1Truncation, EveryF12018PrefixIsRefusedWithTheModelUnchanged)
 {
-    expectEveryPrefixRefused(golden("f12018/"), &test::FakeHost::f12018, [](std::size_t) { return false; });
+    expectEveryPrefixRefused(test::goldenDatagramsIn("f12018/"), &test::FakeHost::f12018,
+                             [](std::size_t) { return false; });
 }
 
 /// Each byte of each datagram set to values that make edge cases of every field type (zero, sign
@@ -87,12 +77,12 @@ void expectCorruptionHandled(const std::vector<std::vector<std::byte>>& datagram
 
 TEST(F1Truncation, F12017CorruptionDecodesCleanlyOrIsRefused)
 {
-    expectCorruptionHandled(golden("f12017/"), &test::FakeHost::f12017);
+    expectCorruptionHandled(test::goldenDatagramsIn("f12017/"), &test::FakeHost::f12017);
 }
 
 TEST(F1Truncation, F12018CorruptionDecodesCleanlyOrIsRefused)
 {
-    expectCorruptionHandled(golden("f12018/"), &test::FakeHost::f12018);
+    expectCorruptionHandled(test::goldenDatagramsIn("f12018/"), &test::FakeHost::f12018);
 }
 
 } // namespace

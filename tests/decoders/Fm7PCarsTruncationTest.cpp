@@ -25,23 +25,12 @@ const Format kFormats[] = {
     {"pcars2/", [](test::PCarsHost& h, std::span<const std::byte> d) { return h.pcars2(d); }},
 };
 
-std::vector<std::vector<std::byte>> golden(std::string_view folder)
-{
-    std::vector<std::vector<std::byte>> out;
-    for (const auto& g : test::goldenDatagrams()) {
-        if (g.path.starts_with(folder)) {
-            out.push_back(g.build());
-        }
-    }
-    return out;
-}
-
 // Every prefix of a valid datagram is refused and leaves the model exactly as it was.
 TEST(Fm7PCarsTruncation, EveryPrefixIsRefusedWithTheModelUnchanged)
 {
     test::LogCapture log;
     for (const Format& format : kFormats) {
-        for (const auto& datagram : golden(format.folder)) {
+        for (const auto& datagram : test::goldenDatagramsIn(format.folder)) {
             if (datagram.size() == 12) {
                 continue; // the switch notice has no shorter form worth cutting
             }
@@ -105,7 +94,7 @@ TEST(Fm7PCarsTruncation, SingleByteCorruptionDecodesCleanlyOrIsRefused)
     test::LogCapture log;
     const std::uint8_t values[] = {0x00, 0x01, 0x0F, 0x10, 0x55, 0x7F, 0x80, 0xAA, 0xC0, 0xF0, 0xFE, 0xFF};
     for (const Format& format : kFormats) {
-        for (const auto& datagram : golden(format.folder)) {
+        for (const auto& datagram : test::goldenDatagramsIn(format.folder)) {
             test::PCarsHost host;
             for (std::size_t at = 0; at < datagram.size(); ++at) {
                 log.lines.clear();

@@ -89,4 +89,16 @@ inline std::vector<GoldenDatagram> goldenDatagrams()
     return golden;
 }
 
+/// The built datagrams of one folder (a path prefix such as "f12018/"), in the table's order.
+inline std::vector<std::vector<std::byte>> goldenDatagramsIn(std::string_view folder)
+{
+    std::vector<std::vector<std::byte>> out;
+    for (const auto& g : goldenDatagrams()) {
+        if (g.path.starts_with(folder)) {
+            out.push_back(g.build());
+        }
+    }
+    return out;
+}
+
 } // namespace velkor::test

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/model/NullHubServices.h"
 #include "app/model/TelemetryHub.h"
-
-#include <functional>
 
 namespace velkor::test {
 
@@ -10,23 +9,12 @@ namespace velkor::test {
 /// benchmarks and fuzz targets, where nothing waits for the idle check.
 class QuietHub
 {
-    struct NoTimers : TimerService
-    {
-        Id start(std::int64_t, std::function<void()>, int) override { return 1; }
-        void cancel(Id) override {}
-    };
-    struct NoScreen : ScreenSleepControl
-    {
-        void setSleepAllowed(bool) override {}
-    };
-
-    NoTimers timers_;
-    NoScreen screen_;
+    NullHubServices services_;
 
 public:
     QuietHub() { hub.initTelemetry(); }
 
-    TelemetryHub hub{timers_, screen_};
+    TelemetryHub hub{services_, services_};
 };
 
 } // namespace velkor::test

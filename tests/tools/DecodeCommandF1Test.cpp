@@ -1,26 +1,14 @@
+#include "DecodeToModel.h"
 #include "support/F12018Datagram.h"
-#include "tools/decode/DecodeCommand.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace velkor::tools {
 namespace {
-
-const std::string kGolden = std::string(VELKOR_SOURCE_DIR) + "/tests/decoders/golden/";
-
-nlohmann::json decodeToModel(std::vector<std::string> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = runDecodeCommand(args, out, err);
-    EXPECT_EQ(code, 0) << err.str();
-    return code == 0 ? nlohmann::json::parse(out.str()) : nlohmann::json{};
-}
 
 // A race as the game streams it, one packet of every kind: the whole field reaches the model.
 TEST(DecodeCommandF1, F12018StreamOfAllEightKindsGivesTheWholeField)

@@ -1,26 +1,14 @@
+#include "DecodeToModel.h"
 #include "support/PCarsDatagram.h"
-#include "tools/decode/DecodeCommand.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace velkor::tools {
 namespace {
-
-const std::string kGolden = std::string(VELKOR_SOURCE_DIR) + "/tests/decoders/golden/";
-
-nlohmann::json decodeToModel(std::vector<std::string> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = runDecodeCommand(args, out, err);
-    EXPECT_EQ(code, 0) << err.str();
-    return nlohmann::json::parse(out.str());
-}
 
 TEST(DecodeCommandPCars, ForzaDatagrams)
 {

@@ -1,13 +1,13 @@
 #include "tools/decode/DecodeSession.h"
 
 #include "app/model/Log.h"
-#include "decoders/TrackIdentification.h"
 #include "decoders/CompanionGames.h"
+#include "decoders/TrackIdentification.h"
 
 namespace velkor::tools {
 
 DecodeSession::DecodeSession(int interfaceCode, decoders::ResourceReader readResource)
-    : hub_(timers_, screen_),
+    : hub_(services_, services_),
       decoder_([this](std::string_view type, Telemetry&) { hub_.triggerModelEvent(type); }, [this] { return nowMs_; }),
       companion_(hub_, std::move(readResource)), interface_(interfaceCode)
 {
@@ -29,9 +29,9 @@ DecodeSession::DecodeSession(int interfaceCode, decoders::ResourceReader readRes
 
 bool DecodeSession::hasDecoder(int interfaceCode)
 {
-    return interfaceCode == INTERFACE_F12016 || interfaceCode == INTERFACE_F12017 || interfaceCode == INTERFACE_F12018 ||
-           interfaceCode == INTERFACE_FM7 || interfaceCode == INTERFACE_PCARS || interfaceCode == INTERFACE_PCARS2 ||
-           isCompanion(interfaceCode);
+    return interfaceCode == INTERFACE_F12016 || interfaceCode == INTERFACE_F12017 ||
+           interfaceCode == INTERFACE_F12018 || interfaceCode == INTERFACE_FM7 || interfaceCode == INTERFACE_PCARS ||
+           interfaceCode == INTERFACE_PCARS2 || isCompanion(interfaceCode);
 }
 
 bool DecodeSession::isCompanion(int interfaceCode)

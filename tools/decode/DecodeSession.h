@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/model/ScreenSleepControl.h"
+#include "app/model/NullHubServices.h"
 #include "app/model/TelemetryHub.h"
-#include "app/model/TimerService.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/DataProcessorRawStruct.h"
 
@@ -42,20 +41,9 @@ public:
     const Telemetry& telemetry() const { return hub_.telemetry(); }
 
 private:
-    struct NoTimers : TimerService
-    {
-        Id start(std::int64_t, std::function<void()>, int) override { return 1; }
-        void cancel(Id) override {}
-    };
-    struct NoScreen : ScreenSleepControl
-    {
-        void setSleepAllowed(bool) override {}
-    };
-
     decoders::DecodeResult decode(std::span<const std::byte> datagram);
 
-    NoTimers timers_;
-    NoScreen screen_;
+    NullHubServices services_;
     TelemetryHub hub_;
     double nowMs_ = 0;
     decoders::DataProcessorRawStruct decoder_;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/model/ScreenSleepControl.h"
+#include "app/model/TimerService.h"
+
+namespace velkor {
+
+/// Time and screen for a hub that runs without either (benchmarks, fuzz targets, command-line tools):
+/// timers never fire and screen sleep goes nowhere. Tests that step time use a stepped fake instead.
+class NullHubServices : public TimerService, public ScreenSleepControl
+{
+public:
+    Id start(std::int64_t, std::function<void()>, int) override { return 1; }
+    void cancel(Id) override {}
+    void setSleepAllowed(bool) override {}
+};
+
+} // namespace velkor
