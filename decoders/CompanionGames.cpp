@@ -1,7 +1,10 @@
 #include "decoders/CompanionGames.h"
 
 #include "app/model/Constants.h"
+#include "decoders/AssettoCorsaDecoder.h"
+#include "decoders/AutomobilistaDecoder.h"
 #include "decoders/CompanionContext.h"
+#include "decoders/RFactor2Decoder.h"
 #include "decoders/RaceRoomDecoder.h"
 
 namespace velkor::decoders {
@@ -10,6 +13,9 @@ namespace {
 
 constexpr CompanionGame kGames[] = {
     {INTERFACE_R3E, "RaceRoom Racing Experience", "r3einit", processInitR3E, "r3eupdate", processUpdateR3E, 6, false},
+    {INTERFACE_AC, "Assetto Corsa", "acinit", processInitAC, "acupdate", processUpdateAC, 7, false},
+    {INTERFACE_RF2, "rFactor 2", "rf2init", processInitRF2, "rf2update", processUpdateRF2, 2, true},
+    {INTERFACE_AMS, "Automobilista", "amsinit", processInitAMS, "amsupdate", processUpdateAMS, 3, true},
 };
 
 } // namespace

@@ -50,10 +50,10 @@ protected:
 
     Telemetry& t() { return hub.telemetry(); }
 
-    /// Routes one message as the hub does with RaceRoom selected (netVer from the envelope).
+    /// Routes one message as the hub does with the game of `interfaceCode` selected (netVer from the envelope).
     decoders::CompanionResult feed(const json& message)
     {
-        const auto result = decoders::decodeCompanionMessage(ctx, *decoders::companionGame(INTERFACE_R3E), message);
+        const auto result = decoders::decodeCompanionMessage(ctx, *decoders::companionGame(interfaceCode), message);
         EXPECT_TRUE(result.has_value());
         return result.value_or(decoders::CompanionResult::Refused);
     }
@@ -67,12 +67,23 @@ protected:
         return out;
     }
 
+    /// Feeds a message that must decode and returns the events it fired.
+    std::vector<std::string> eventsOf(const json& message)
+    {
+        seen.clear();
+        EXPECT_EQ(feed(message), decoders::CompanionResult::Decoded);
+        return types();
+    }
+    const std::vector<std::string> kUpdateOnly{"DataUpdate"};
+    const std::vector<std::string> kNewSession{"SessionChangePending", "SessionChange", "DataUpdate"};
+
     /// The model as JSON, to compare before and after a message.
     nlohmann::json snapshot() { return toJson(hub.telemetry()); }
 
     /// What changed in the model since `before`, as a JSON patch (empty: nothing).
     nlohmann::json changesSince(const nlohmann::json& before) { return nlohmann::json::diff(before, snapshot()); }
 
+    int interfaceCode = INTERFACE_R3E; ///< the selected game
     SteppedTimers timers;
     RecordingScreenSleep screen;
     TelemetryHub hub;

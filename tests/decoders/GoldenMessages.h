@@ -1,7 +1,11 @@
 #pragma once
 
 #include "GoldenDatagrams.h"
+#include "support/AcMessages.h"
+#include "support/AmsMessages.h"
+#include "support/CompanionLap.h"
 #include "support/R3eMessages.h"
+#include "support/Rf2Messages.h"
 
 #include <string>
 #include <vector>
@@ -28,24 +32,12 @@ inline std::vector<std::byte> jsonLines(const std::vector<json>& messages)
     return textBytes(text);
 }
 
-/// Lap 4 of a race from its first update to the line: three sectors, then lap 5.
-inline std::vector<json> r3eLapCrossing()
+/// The update as the companion sends it while the game has no session: the car count -1.
+inline json noSession(json update)
 {
-    std::vector<json> messages{r3eInit()};
-    const std::tuple<int, int, double, double, double> steps[] = {
-        {4, 1, 2.5, 0, 0}, {4, 2, 31.0, 30.1, 0}, {4, 3, 62.0, 30.1, 31.2}, {5, 1, 0.4, 0, 0}};
-    int sequence = 0;
-    for (const auto& [lap, sector, time, s1, s2] : steps) {
-        json m = r3eUpdate();
-        m["signal"] = {0, 202, ++sequence};
-        m["lap"][2] = lap;
-        m["lap"][3] = time;
-        m["lap"][6] = sector;
-        m["lap"][7] = s1;
-        m["lap"][8] = s2;
-        messages.push_back(m);
-    }
-    return messages;
+    update["numCars"] = -1;
+    update["signal"] = {0, 201, 9};
+    return update;
 }
 
 /// Every golden companion message file; the folder names the fuzz target (r3e: fuzz_r3e).
@@ -56,7 +48,27 @@ inline std::vector<GoldenDatagram> goldenMessages()
         {"r3e/update_v6.jsonl", [] { return jsonLines({r3eUpdate()}); }},
         {"r3e/update_v3.jsonl", [] { return jsonLines({r3eUpdateOfVersion(3)}); }},
         {"r3e/update_v1.jsonl", [] { return jsonLines({r3eUpdateOfVersion(1)}); }},
-        {"r3e/race_lap_crossing.jsonl", [] { return jsonLines(r3eLapCrossing()); }},
+        {"r3e/race_lap_crossing.jsonl", [] { return jsonLines(lapCrossing(r3eInit(), r3eUpdate(), kLapColumns)); }},
+        {"ac/init_v7.jsonl", [] { return jsonLines({acInit()}); }},
+        {"ac/update_v7.jsonl", [] { return jsonLines({acUpdate()}); }},
+        {"ac/update_v4.jsonl", [] { return jsonLines({acUpdateOfVersion(4)}); }},
+        {"ac/update_v1.jsonl", [] { return jsonLines({acUpdateOfVersion(1)}); }},
+        {"ac/race_lap_crossing.jsonl", [] { return jsonLines(lapCrossing(acInit(), acUpdate(), kAcLapColumns)); }},
+        {"rf2/init_v2.jsonl", [] { return jsonLines({rf2Init()}); }},
+        {"rf2/update_v2.jsonl", [] { return jsonLines({rf2Update()}); }},
+        {"rf2/no_session.jsonl",
+         [] {
+             return jsonLines({rf2Update(), noSession(rf2Update()), rf2Update()});
+         }},
+        {"rf2/race_lap_crossing.jsonl", [] { return jsonLines(lapCrossing(rf2Init(), rf2Update(), kLapColumns)); }},
+        {"ams/init_v3.jsonl", [] { return jsonLines({amsInit()}); }},
+        {"ams/update_v3.jsonl", [] { return jsonLines({amsUpdate()}); }},
+        {"ams/update_v2.jsonl", [] { return jsonLines({amsUpdateOfVersion(2)}); }},
+        {"ams/no_session.jsonl",
+         [] {
+             return jsonLines({amsUpdate(), noSession(amsUpdate()), amsUpdate()});
+         }},
+        {"ams/race_lap_crossing.jsonl", [] { return jsonLines(lapCrossing(amsInit(), amsUpdate(), kLapColumns)); }},
     };
 }
 

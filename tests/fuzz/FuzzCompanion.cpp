@@ -1,5 +1,6 @@
-// RaceRoom's companion decoders over mutated messages. An input is a JSON-lines file decoded into
-// one context kept across inputs, as the hub keeps it. The custom mutator changes valid messages
+// A companion game's decoders over mutated messages; each target is built from this file with
+// VELKOR_FUZZ_INTERFACE naming its game. An input is a JSON-lines file decoded into one context kept
+// across inputs, as the hub keeps it. The custom mutator changes valid messages
 // value by value (numbers at their limits, wrong types, removed keys, short arrays), so the decoders
 // see messages that parse; plain byte mutation covers the rest.
 #include "app/model/Log.h"
@@ -18,6 +19,10 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#ifndef VELKOR_FUZZ_INTERFACE
+#error "VELKOR_FUZZ_INTERFACE names the game's interface code"
+#endif
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
@@ -200,7 +205,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Host host;
-    const auto* game = decoders::companionGame(INTERFACE_R3E);
+    const auto* game = decoders::companionGame(VELKOR_FUZZ_INTERFACE);
     for (const std::string_view line : lines(std::string_view(reinterpret_cast<const char*>(data), size))) {
         const json message = json::parse(line, nullptr, false);
         if (message.is_discarded()) {
