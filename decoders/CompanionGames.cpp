@@ -2,6 +2,8 @@
 
 #include "app/model/Constants.h"
 #include "decoders/CompanionContext.h"
+#include "decoders/IRacingDecoder.h"
+#include "decoders/PCars2SharedMemoryDecoder.h"
 #include "decoders/RaceRoomDecoder.h"
 
 namespace velkor::decoders {
@@ -10,6 +12,9 @@ namespace {
 
 constexpr CompanionGame kGames[] = {
     {INTERFACE_R3E, "RaceRoom Racing Experience", "r3einit", processInitR3E, "r3eupdate", processUpdateR3E, 6, false},
+    {INTERFACE_PCARS2_SHAREDMEM, "Project CARS 2 (shared memory)", "pc2init", processInitPCARS2, "pc2update",
+     processUpdatePCARS2, 1, false},
+    {INTERFACE_IR, "iRacing", "irinit", processInitIR, "irupdate", processUpdateIR, 3, false},
 };
 
 } // namespace
