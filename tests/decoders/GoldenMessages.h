@@ -1,6 +1,8 @@
 #pragma once
 
 #include "GoldenDatagrams.h"
+#include "support/IRacingMessages.h"
+#include "support/PCars2SmMessages.h"
 #include "support/R3eMessages.h"
 
 #include <string>
@@ -48,6 +50,47 @@ inline std::vector<json> r3eLapCrossing()
     return messages;
 }
 
+/// Project CARS 2 shared memory: the first update opens the session, the init names the cars, then
+/// the player's lap 4 to the line.
+inline std::vector<json> pc2LapCrossing()
+{
+    std::vector<json> messages{pc2Update(), pc2Init()};
+    const std::tuple<int, int, double, double, double> steps[] = {
+        {4, 2, 31.0, 30.1, 0}, {4, 3, 62.0, 30.1, 31.2}, {5, 1, 0.4, 0, 0}};
+    int sequence = 0;
+    for (const auto& [lap, sector, time, s1, s2] : steps) {
+        json m = pc2Update();
+        m["signal"] = {0, 202, ++sequence};
+        m["lap"][2] = lap;
+        m["lap"][3] = sector;
+        m["lap"][6] = time;
+        m["lap"][7] = s1;
+        m["lap"][8] = s2;
+        messages.push_back(m);
+    }
+    return messages;
+}
+
+/// iRacing: the init, the two updates that open the race, then lap 4 to the line.
+inline std::vector<json> irLapCrossing()
+{
+    std::vector<json> messages{irInit(), irUpdate(), irUpdate()};
+    const std::tuple<int, int, double, double, double> steps[] = {
+        {4, 2, 31.0, 30.1, 0}, {4, 3, 62.0, 30.1, 31.2}, {5, 1, 0.4, 0, 0}};
+    int sequence = 0;
+    for (const auto& [lap, sector, time, s1, s2] : steps) {
+        json m = irUpdate();
+        m["signal"] = {0, 202, ++sequence};
+        m["lap"][2] = lap;
+        m["lap"][3] = time;
+        m["lap"][6] = sector;
+        m["lap"][7] = s1;
+        m["lap"][8] = s2;
+        messages.push_back(m);
+    }
+    return messages;
+}
+
 /// Every golden companion message file; the folder names the fuzz target (r3e: fuzz_r3e).
 inline std::vector<GoldenDatagram> goldenMessages()
 {
@@ -57,6 +100,13 @@ inline std::vector<GoldenDatagram> goldenMessages()
         {"r3e/update_v3.jsonl", [] { return jsonLines({r3eUpdateOfVersion(3)}); }},
         {"r3e/update_v1.jsonl", [] { return jsonLines({r3eUpdateOfVersion(1)}); }},
         {"r3e/race_lap_crossing.jsonl", [] { return jsonLines(r3eLapCrossing()); }},
+        {"pcars2sm/init.jsonl", [] { return jsonLines({pc2Init()}); }},
+        {"pcars2sm/update.jsonl", [] { return jsonLines({pc2Update()}); }},
+        {"pcars2sm/race_lap_crossing.jsonl", [] { return jsonLines(pc2LapCrossing()); }},
+        {"ir/init_v3.jsonl", [] { return jsonLines({irInit()}); }},
+        {"ir/update_v3.jsonl", [] { return jsonLines({irUpdate()}); }},
+        {"ir/update_v2.jsonl", [] { return jsonLines({irUpdateOfVersion(2)}); }},
+        {"ir/race_lap_crossing.jsonl", [] { return jsonLines(irLapCrossing()); }},
     };
 }
 
