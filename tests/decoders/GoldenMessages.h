@@ -30,65 +30,48 @@ inline std::vector<std::byte> jsonLines(const std::vector<json>& messages)
     return textBytes(text);
 }
 
-/// Lap 4 of a race from its first update to the line: three sectors, then lap 5.
-inline std::vector<json> r3eLapCrossing()
+/// Where a game's update holds, in its `lap` array, the lap, the sector, the running lap time and the
+/// first two sector times.
+struct LapEntries
 {
-    std::vector<json> messages{r3eInit()};
+    std::size_t lap, sector, time, s1, s2;
+};
+
+/// After `messages`, lap 4 of a race from its first update to the line: three sectors, then lap 5,
+/// each update with a new signal sequence.
+inline std::vector<json> lapToTheLine(std::vector<json> messages, const json& update, LapEntries at)
+{
     const std::tuple<int, int, double, double, double> steps[] = {
         {4, 1, 2.5, 0, 0}, {4, 2, 31.0, 30.1, 0}, {4, 3, 62.0, 30.1, 31.2}, {5, 1, 0.4, 0, 0}};
     int sequence = 0;
     for (const auto& [lap, sector, time, s1, s2] : steps) {
-        json m = r3eUpdate();
+        json m = update;
         m["signal"] = {0, 202, ++sequence};
-        m["lap"][2] = lap;
-        m["lap"][3] = time;
-        m["lap"][6] = sector;
-        m["lap"][7] = s1;
-        m["lap"][8] = s2;
+        m["lap"][at.lap] = lap;
+        m["lap"][at.sector] = sector;
+        m["lap"][at.time] = time;
+        m["lap"][at.s1] = s1;
+        m["lap"][at.s2] = s2;
         messages.push_back(m);
     }
     return messages;
 }
 
-/// Project CARS 2 shared memory: the first update opens the session, the init names the cars, then
-/// the player's lap 4 to the line.
+inline std::vector<json> r3eLapCrossing()
+{
+    return lapToTheLine({r3eInit()}, r3eUpdate(), {2, 6, 3, 7, 8});
+}
+
+/// Project CARS 2 shared memory: the first update opens the session, then the init names the cars.
 inline std::vector<json> pc2LapCrossing()
 {
-    std::vector<json> messages{pc2Update(), pc2Init()};
-    const std::tuple<int, int, double, double, double> steps[] = {
-        {4, 2, 31.0, 30.1, 0}, {4, 3, 62.0, 30.1, 31.2}, {5, 1, 0.4, 0, 0}};
-    int sequence = 0;
-    for (const auto& [lap, sector, time, s1, s2] : steps) {
-        json m = pc2Update();
-        m["signal"] = {0, 202, ++sequence};
-        m["lap"][2] = lap;
-        m["lap"][3] = sector;
-        m["lap"][6] = time;
-        m["lap"][7] = s1;
-        m["lap"][8] = s2;
-        messages.push_back(m);
-    }
-    return messages;
+    return lapToTheLine({pc2Update(), pc2Init()}, pc2Update(), {2, 3, 6, 7, 8});
 }
 
-/// iRacing: the init, the two updates that open the race, then lap 4 to the line.
+/// iRacing: the init, then the two updates that open the race.
 inline std::vector<json> irLapCrossing()
 {
-    std::vector<json> messages{irInit(), irUpdate(), irUpdate()};
-    const std::tuple<int, int, double, double, double> steps[] = {
-        {4, 2, 31.0, 30.1, 0}, {4, 3, 62.0, 30.1, 31.2}, {5, 1, 0.4, 0, 0}};
-    int sequence = 0;
-    for (const auto& [lap, sector, time, s1, s2] : steps) {
-        json m = irUpdate();
-        m["signal"] = {0, 202, ++sequence};
-        m["lap"][2] = lap;
-        m["lap"][3] = time;
-        m["lap"][6] = sector;
-        m["lap"][7] = s1;
-        m["lap"][8] = s2;
-        messages.push_back(m);
-    }
-    return messages;
+    return lapToTheLine({irInit(), irUpdate(), irUpdate()}, irUpdate(), {2, 6, 3, 7, 8});
 }
 
 /// Every golden companion message file; the folder names the fuzz target (r3e: fuzz_r3e).
