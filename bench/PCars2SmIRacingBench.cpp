@@ -2,6 +2,7 @@
 #include "decoders/CompanionContext.h"
 #include "decoders/IRacingDecoder.h"
 #include "decoders/PCars2SharedMemoryDecoder.h"
+#include "support/CompanionLap.h"
 #include "support/IRacingMessages.h"
 #include "support/PCars2SmMessages.h"
 #include "support/QuietHub.h"
@@ -31,15 +32,15 @@ struct CompanionBench
 
 /// Updates of 100 laps in a running race, one in each sector, so every update books a sector or a
 /// lap and the lap count only grows until the list starts again; as the receiver hands them over,
-/// as text. `lapAt`: index of the lap entry, `sectorAt`: of the sector entry.
-std::vector<std::string> lapsOfUpdates(const nlohmann::json& update, std::size_t lapAt, std::size_t sectorAt)
+/// as text.
+std::vector<std::string> lapsOfUpdates(const nlohmann::json& update, test::LapColumns at)
 {
     std::vector<std::string> texts;
     for (int lap = 1; lap <= 100; ++lap) {
         for (int sector : {1, 2, 3}) {
             nlohmann::json m = update;
-            m["lap"][lapAt] = lap;
-            m["lap"][sectorAt] = sector;
+            m["lap"][at.lap] = lap;
+            m["lap"][at.sector] = sector;
             texts.push_back(m.dump());
         }
     }
@@ -63,7 +64,7 @@ void BM_PCars2SmUpdateWithJsonParse(benchmark::State& state)
     const int cars = static_cast<int>(state.range(0));
     CompanionBench bench(1);
     decoders::processInitPCARS2(bench.ctx, test::pc2Init(cars));
-    const std::vector<std::string> texts = lapsOfUpdates(test::pc2Update(cars), 2, 3);
+    const std::vector<std::string> texts = lapsOfUpdates(test::pc2Update(cars), test::kPc2LapColumns);
     std::size_t i = 0;
     for (auto _ : state) {
         const nlohmann::json message = nlohmann::json::parse(texts[i++ % texts.size()], nullptr, false);
@@ -80,7 +81,7 @@ void BM_PCars2SmUpdateDecodeOnly(benchmark::State& state)
     const int cars = static_cast<int>(state.range(0));
     CompanionBench bench(1);
     decoders::processInitPCARS2(bench.ctx, test::pc2Init(cars));
-    const std::vector<nlohmann::json> messages = parsed(lapsOfUpdates(test::pc2Update(cars), 2, 3));
+    const std::vector<nlohmann::json> messages = parsed(lapsOfUpdates(test::pc2Update(cars), test::kPc2LapColumns));
     std::size_t i = 0;
     for (auto _ : state) {
         const auto result = decoders::processUpdatePCARS2(bench.ctx, messages[i++ % messages.size()]);
@@ -93,7 +94,7 @@ BENCHMARK(BM_PCars2SmUpdateDecodeOnly)->Arg(12)->Arg(64);
 void BM_IRacingUpdateWithJsonParse(benchmark::State& state)
 {
     CompanionBench bench(3);
-    const std::vector<std::string> texts = lapsOfUpdates(test::irUpdate(), 2, 6);
+    const std::vector<std::string> texts = lapsOfUpdates(test::irUpdate(), test::kLapColumns);
     std::size_t i = 0;
     for (auto _ : state) {
         const nlohmann::json message = nlohmann::json::parse(texts[i++ % texts.size()], nullptr, false);
@@ -107,7 +108,7 @@ BENCHMARK(BM_IRacingUpdateWithJsonParse);
 void BM_IRacingUpdateDecodeOnly(benchmark::State& state)
 {
     CompanionBench bench(3);
-    const std::vector<nlohmann::json> messages = parsed(lapsOfUpdates(test::irUpdate(), 2, 6));
+    const std::vector<nlohmann::json> messages = parsed(lapsOfUpdates(test::irUpdate(), test::kLapColumns));
     std::size_t i = 0;
     for (auto _ : state) {
         const auto result = decoders::processUpdateIR(bench.ctx, messages[i++ % messages.size()]);

@@ -1,9 +1,12 @@
 #include "decoders/CompanionGames.h"
 
 #include "app/model/Constants.h"
+#include "decoders/AssettoCorsaDecoder.h"
+#include "decoders/AutomobilistaDecoder.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/IRacingDecoder.h"
 #include "decoders/PCars2SharedMemoryDecoder.h"
+#include "decoders/RFactor2Decoder.h"
 #include "decoders/RaceRoomDecoder.h"
 
 namespace velkor::decoders {
@@ -12,6 +15,9 @@ namespace {
 
 constexpr CompanionGame kGames[] = {
     {INTERFACE_R3E, "RaceRoom Racing Experience", "r3einit", processInitR3E, "r3eupdate", processUpdateR3E, 6, false},
+    {INTERFACE_AC, "Assetto Corsa", "acinit", processInitAC, "acupdate", processUpdateAC, 7, false},
+    {INTERFACE_RF2, "rFactor 2", "rf2init", processInitRF2, "rf2update", processUpdateRF2, 2, true},
+    {INTERFACE_AMS, "Automobilista", "amsinit", processInitAMS, "amsupdate", processUpdateAMS, 3, true},
     {INTERFACE_PCARS2_SHAREDMEM, "Project CARS 2 (shared memory)", "pc2init", processInitPCARS2, "pc2update",
      processUpdatePCARS2, 1, false},
     {INTERFACE_IR, "iRacing", "irinit", processInitIR, "irupdate", processUpdateIR, 3, false},

@@ -101,9 +101,22 @@ void dropLapCounter(CompanionStep& step)
     ctx.lastLapNumber = t.lap;
 }
 
+/// The temperatures may be left out, but not one of them alone.
+bool temperaturesArePaired(const Json& message, const CompanionInputs&, int, std::string& error)
+{
+    const Json* temp = companionField(message, "temp", 0);
+    if (temp != nullptr && !temp->is_null() &&
+        (companionField(message, "temp", 1) == nullptr || companionField(message, "temp", 2) == nullptr)) {
+        error = "temp is not [air, track]";
+        return false;
+    }
+    return true;
+}
+
 constexpr UpdateSpec kUpdate{
     .name = "processUpdateIR",
     .rows = kUpdateRows,
+    .check = temperaturesArePaired,
     .noSession = NoSession::ResetAndUpdate,
     .stateMaps = kStateMaps,
     .mapStates = mapSession,

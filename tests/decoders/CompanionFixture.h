@@ -50,7 +50,7 @@ protected:
 
     Telemetry& t() { return hub.telemetry(); }
 
-    /// Routes one message as the hub does with `interfaceCode` selected (netVer from the envelope).
+    /// Routes one message as the hub does with the game of `interfaceCode` selected (netVer from the envelope).
     decoders::CompanionResult feed(const json& message)
     {
         const auto result = decoders::decodeCompanionMessage(ctx, *decoders::companionGame(interfaceCode), message);
@@ -73,7 +73,7 @@ protected:
     /// What changed in the model since `before`, as a JSON patch (empty: nothing).
     nlohmann::json changesSince(const nlohmann::json& before) { return nlohmann::json::diff(before, snapshot()); }
 
-    int interfaceCode = INTERFACE_R3E; ///< the game that feed() routes to
+    int interfaceCode = INTERFACE_R3E; ///< the selected game
     SteppedTimers timers;
     RecordingScreenSleep screen;
     TelemetryHub hub;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "GoldenDatagrams.h"
+#include "support/AcMessages.h"
+#include "support/AmsMessages.h"
+#include "support/CompanionLap.h"
 #include "support/IRacingMessages.h"
 #include "support/PCars2SmMessages.h"
 #include "support/R3eMessages.h"
+#include "support/Rf2Messages.h"
 
 #include <string>
 #include <vector>
@@ -30,48 +34,33 @@ inline std::vector<std::byte> jsonLines(const std::vector<json>& messages)
     return textBytes(text);
 }
 
-/// Where a game's update holds, in its `lap` array, the lap, the sector, the running lap time and the
-/// first two sector times.
-struct LapEntries
+/// The update as the companion sends it while the game has no session: the car count -1.
+inline json noSession(json update)
 {
-    std::size_t lap, sector, time, s1, s2;
-};
-
-/// After `messages`, lap 4 of a race from its first update to the line: three sectors, then lap 5,
-/// each update with a new signal sequence.
-inline std::vector<json> lapToTheLine(std::vector<json> messages, const json& update, LapEntries at)
-{
-    const std::tuple<int, int, double, double, double> steps[] = {
-        {4, 1, 2.5, 0, 0}, {4, 2, 31.0, 30.1, 0}, {4, 3, 62.0, 30.1, 31.2}, {5, 1, 0.4, 0, 0}};
-    int sequence = 0;
-    for (const auto& [lap, sector, time, s1, s2] : steps) {
-        json m = update;
-        m["signal"] = {0, 202, ++sequence};
-        m["lap"][at.lap] = lap;
-        m["lap"][at.sector] = sector;
-        m["lap"][at.time] = time;
-        m["lap"][at.s1] = s1;
-        m["lap"][at.s2] = s2;
-        messages.push_back(m);
-    }
-    return messages;
+    update["numCars"] = -1;
+    update["signal"] = {0, 201, 9};
+    return update;
 }
 
-inline std::vector<json> r3eLapCrossing()
+/// The messages that open a session, then lapOfUpdates.
+inline std::vector<json> openedLap(std::vector<json> opening, const json& update, LapColumns at)
 {
-    return lapToTheLine({r3eInit()}, r3eUpdate(), {2, 6, 3, 7, 8});
+    for (auto& m : lapOfUpdates(update, at)) {
+        opening.push_back(std::move(m));
+    }
+    return opening;
 }
 
 /// Project CARS 2 shared memory: the first update opens the session, then the init names the cars.
 inline std::vector<json> pc2LapCrossing()
 {
-    return lapToTheLine({pc2Update(), pc2Init()}, pc2Update(), {2, 3, 6, 7, 8});
+    return openedLap({pc2Update(), pc2Init()}, pc2Update(), kPc2LapColumns);
 }
 
 /// iRacing: the init, then the two updates that open the race.
 inline std::vector<json> irLapCrossing()
 {
-    return lapToTheLine({irInit(), irUpdate(), irUpdate()}, irUpdate(), {2, 6, 3, 7, 8});
+    return openedLap({irInit(), irUpdate(), irUpdate()}, irUpdate(), kLapColumns);
 }
 
 /// Every golden companion message file; the folder names the fuzz target (r3e: fuzz_r3e).
@@ -82,7 +71,27 @@ inline std::vector<GoldenDatagram> goldenMessages()
         {"r3e/update_v6.jsonl", [] { return jsonLines({r3eUpdate()}); }},
         {"r3e/update_v3.jsonl", [] { return jsonLines({r3eUpdateOfVersion(3)}); }},
         {"r3e/update_v1.jsonl", [] { return jsonLines({r3eUpdateOfVersion(1)}); }},
-        {"r3e/race_lap_crossing.jsonl", [] { return jsonLines(r3eLapCrossing()); }},
+        {"r3e/race_lap_crossing.jsonl", [] { return jsonLines(lapCrossing(r3eInit(), r3eUpdate(), kLapColumns)); }},
+        {"ac/init_v7.jsonl", [] { return jsonLines({acInit()}); }},
+        {"ac/update_v7.jsonl", [] { return jsonLines({acUpdate()}); }},
+        {"ac/update_v4.jsonl", [] { return jsonLines({acUpdateOfVersion(4)}); }},
+        {"ac/update_v1.jsonl", [] { return jsonLines({acUpdateOfVersion(1)}); }},
+        {"ac/race_lap_crossing.jsonl", [] { return jsonLines(lapCrossing(acInit(), acUpdate(), kAcLapColumns)); }},
+        {"rf2/init_v2.jsonl", [] { return jsonLines({rf2Init()}); }},
+        {"rf2/update_v2.jsonl", [] { return jsonLines({rf2Update()}); }},
+        {"rf2/no_session.jsonl",
+         [] {
+             return jsonLines({rf2Update(), noSession(rf2Update()), rf2Update()});
+         }},
+        {"rf2/race_lap_crossing.jsonl", [] { return jsonLines(lapCrossing(rf2Init(), rf2Update(), kLapColumns)); }},
+        {"ams/init_v3.jsonl", [] { return jsonLines({amsInit()}); }},
+        {"ams/update_v3.jsonl", [] { return jsonLines({amsUpdate()}); }},
+        {"ams/update_v2.jsonl", [] { return jsonLines({amsUpdateOfVersion(2)}); }},
+        {"ams/no_session.jsonl",
+         [] {
+             return jsonLines({amsUpdate(), noSession(amsUpdate()), amsUpdate()});
+         }},
+        {"ams/race_lap_crossing.jsonl", [] { return jsonLines(lapCrossing(amsInit(), amsUpdate(), kLapColumns)); }},
         {"pcars2sm/init.jsonl", [] { return jsonLines({pc2Init()}); }},
         {"pcars2sm/update.jsonl", [] { return jsonLines({pc2Update()}); }},
         {"pcars2sm/race_lap_crossing.jsonl", [] { return jsonLines(pc2LapCrossing()); }},

@@ -175,7 +175,7 @@ TEST_F(IRacing, InitTrackInMetres)
     EXPECT_EQ(t().trackID, TrackId{std::string("219")});
     EXPECT_EQ(t().trackName, "Spa-Francorchamps");
     EXPECT_EQ(t().carName, "Test GT3");
-    EXPECT_EQ(t().playerName, "Pat Player");
+    EXPECT_EQ(t().playerName, "Pat the Player");
 
     // Version 1 sends no player name; the model keeps its own.
     t().playerName = "kept";

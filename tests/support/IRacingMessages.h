@@ -53,7 +53,7 @@ inline json irInit(int version = 3)
 {
     json m{
         {"net", {"irinit", version}},
-        {"playerName", "Pat Player"},
+        {"playerName", "Pat the Player"},
         {"track", {219, "Spa-Francorchamps", 7.0045}},
         {"car", {"Test GT3"}},
     };

@@ -5,6 +5,7 @@
 // behind slot 5, in sector 1 just after crossing the line.
 
 #include "app/model/Constants.h"
+#include "support/CompanionLap.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,9 @@ using nlohmann::json;
 
 /// Slot of the player's car in the default messages.
 inline constexpr int kPc2PlayerSlot = 3;
+
+/// Where the update's `lap` array holds the lap and its times.
+inline constexpr LapColumns kPc2LapColumns{2, 6, 3, 7, 8};
 
 /// The slots in running order for `cars` cars: slot 5 leads, the player's slot 3 is second, then
 /// the other slots by number.

@@ -17,9 +17,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: velkor-decode --interface CODE [--each] [--stream] [--resources DIR] FILE...\n"
     "  Feeds recorded datagrams to the decoder of an interface and prints the telemetry model as JSON.\n"
-    "  --interface CODE  F12016, F12017, F12018, FM7, PCARS or PCARS2; R3E, IR or PCARS2SM (Project\n"
-    "                    CARS 2 read from shared memory) for the companion's JSON messages, one\n"
-    "                    message a line in each FILE\n"
+    "  --interface CODE  F12016, F12017, F12018, FM7, PCARS or PCARS2; R3E, AC, RF2, AMS, IR or\n"
+    "                    PCARS2SM (Project CARS 2 read from shared memory) for the companion's JSON\n"
+    "                    messages, one message a line in each FILE\n"
     "  --each            print the model after every datagram, one JSON document per line\n"
     "                    (default: once, after the last datagram)\n"
     "  --stream          each FILE holds many datagrams, each preceded by its length as a\n"

@@ -1,9 +1,8 @@
-#pragma once
-
-// The companion decoders over mutated messages, shared by one fuzz target per game. An input is a
-// JSON-lines file decoded into one context kept across inputs, as the hub keeps it. The custom
-// mutator changes valid messages value by value (numbers at their limits, wrong types, removed
-// keys, short arrays), so the decoders see messages that parse; plain byte mutation covers the rest.
+// A companion game's decoders over mutated messages; each target is built from this file with
+// VELKOR_FUZZ_INTERFACE naming its game. An input is a JSON-lines file decoded into one context kept
+// across inputs, as the hub keeps it. The custom mutator changes valid messages
+// value by value (numbers at their limits, wrong types, removed keys, short arrays), so the decoders
+// see messages that parse; plain byte mutation covers the rest.
 #include "app/model/Log.h"
 #include "app/model/TelemetryHub.h"
 #include "decoders/CompanionContext.h"
@@ -21,15 +20,20 @@
 #include <variant>
 #include <vector>
 
+#ifndef VELKOR_FUZZ_INTERFACE
+#error "VELKOR_FUZZ_INTERFACE names the game's interface code"
+#endif
+
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
-namespace velkor::fuzz {
+namespace {
 
+using namespace velkor;
 using nlohmann::json;
 
-struct CompanionHost
+struct Host
 {
-    CompanionHost()
+    Host()
     {
         setLogSink([](std::string_view) {});
         hub.addSignalCallback(makeSignalCallback([](int) {}));
@@ -42,7 +46,7 @@ struct CompanionHost
 };
 
 // A cheap fingerprint of the model: every top-level field, every car record whole, the running order.
-inline void add(std::string& fp, const std::string& v)
+void add(std::string& fp, const std::string& v)
 {
     fp += v;
     fp += '\0';
@@ -61,13 +65,14 @@ template <typename T> void add(std::string& fp, const T& v)
     }
 }
 
-inline std::string fingerprint(Telemetry& t)
+std::string fingerprint(Telemetry& t)
 {
     std::string fp;
 #define VELKOR_FINGERPRINT(type, name, def) add(fp, t.name);
     VELKOR_TELEMETRY_RESET_FIELDS(VELKOR_FINGERPRINT)
     VELKOR_TELEMETRY_KEPT_FIELDS(VELKOR_FINGERPRINT)
 #undef VELKOR_FINGERPRINT
+    // Every slot: Project CARS 2 shared memory writes them all.
     for (int slot = 1; slot <= MAX_PLAYERS; ++slot) {
         const PlayerRecord& car = *t.player.get(slot);
 #define VELKOR_FINGERPRINT_CAR(type, name, def) add(fp, car.name);
@@ -85,8 +90,9 @@ inline std::string fingerprint(Telemetry& t)
     return fp;
 }
 
-/// The invariants no message may break: counts within the car slots, finite reals the pages draw.
-inline bool modelIsSound(const Telemetry& t)
+/// The invariants no message may break: counts within the car slots (an init may report -1 cars),
+/// finite reals where the pages draw.
+bool modelIsSound(const Telemetry& t)
 {
     if (t.numPlayers < -1 || t.numPlayers > MAX_PLAYERS || t.timingCount < 0 || t.timingCount > MAX_PLAYERS) {
         return false;
@@ -105,7 +111,7 @@ inline bool modelIsSound(const Telemetry& t)
     return true;
 }
 
-inline std::vector<std::string_view> lines(std::string_view text)
+std::vector<std::string_view> lines(std::string_view text)
 {
     std::vector<std::string_view> out;
     for (std::size_t at = 0; at < text.size();) {
@@ -116,7 +122,7 @@ inline std::vector<std::string_view> lines(std::string_view text)
     return out;
 }
 
-inline void collect(json& node, std::vector<json*>& nodes)
+void collect(json& node, std::vector<json*>& nodes)
 {
     nodes.push_back(&node);
     if (node.is_structured()) {
@@ -126,7 +132,7 @@ inline void collect(json& node, std::vector<json*>& nodes)
     }
 }
 
-inline json strangeValue(std::minstd_rand& rng)
+json strangeValue(std::minstd_rand& rng)
 {
     switch (rng() % 14) {
     case 0:
@@ -161,7 +167,7 @@ inline json strangeValue(std::minstd_rand& rng)
 }
 
 /// One structural change somewhere in the message.
-inline void mutate(json& message, std::minstd_rand& rng)
+void mutate(json& message, std::minstd_rand& rng)
 {
     std::vector<json*> nodes;
     collect(message, nodes);
@@ -188,8 +194,10 @@ inline void mutate(json& message, std::minstd_rand& rng)
     }
 }
 
-/// The body of a target's LLVMFuzzerCustomMutator: one message of the input changed.
-inline std::size_t mutateCompanionMessages(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int seed)
+} // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed)
 {
     std::minstd_rand rng(seed);
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -215,15 +223,10 @@ inline std::size_t mutateCompanionMessages(std::uint8_t* data, std::size_t size,
     return out.size();
 }
 
-/// The body of a target's LLVMFuzzerTestOneInput: every line routed to the game's decoders; a
-/// broken invariant, or a refused message that changed the model, aborts.
-inline int decodeCompanionMessages(int interfaceCode, const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static CompanionHost host;
-    const auto* game = decoders::companionGame(interfaceCode);
-    if (game == nullptr) {
-        std::abort();
-    }
+    static Host host;
+    const auto* game = decoders::companionGame(VELKOR_FUZZ_INTERFACE);
     for (const std::string_view line : lines(std::string_view(reinterpret_cast<const char*>(data), size))) {
         const json message = json::parse(line, nullptr, false);
         if (message.is_discarded()) {
@@ -235,11 +238,10 @@ inline int decodeCompanionMessages(int interfaceCode, const std::uint8_t* data, 
         if (!modelIsSound(t)) {
             std::abort();
         }
+        // A refused message changes nothing.
         if (result == decoders::CompanionResult::Refused && fingerprint(t) != before) {
             std::abort();
         }
     }
     return 0;
 }
-
-} // namespace velkor::fuzz
