@@ -33,18 +33,8 @@ void afterUpdateFields(CompanionStep& step)
     rfactor::finishLapFields(step);
 }
 
-constexpr UpdateSpec kUpdate{
-    .name = "processUpdateAMS",
-    .rows = kUpdateRows,
-    .noSession = NoSession::ResetAndUpdate,
-    .stateMaps = kStateMaps,
-    .newSessionTest = NewSessionTest::Standard,
-    .sessionIteration = true,
-    .sessionFlags = SessionFlags::Derived,
-    .speedUnit = SpeedUnit::MetresPerSecond,
-    .standardAidsSince = 1,
-    .afterFields = afterUpdateFields,
-};
+constexpr UpdateSpec kUpdate =
+    rfactor::updateSpec("processUpdateAMS", kUpdateRows, kStateMaps, SessionFlags::Derived, afterUpdateFields);
 
 } // namespace
 

@@ -38,18 +38,8 @@ void afterUpdateFields(CompanionStep& step)
     rfactor::finishLapFields(step, kMaxLaps, kMaxTimeLeft);
 }
 
-constexpr UpdateSpec kUpdate{
-    .name = "processUpdateRF2",
-    .rows = kUpdateRows,
-    .noSession = NoSession::ResetAndUpdate,
-    .stateMaps = kStateMaps,
-    .newSessionTest = NewSessionTest::Standard,
-    .sessionIteration = true,
-    .sessionFlags = SessionFlags::Latched,
-    .speedUnit = SpeedUnit::MetresPerSecond,
-    .standardAidsSince = 1,
-    .afterFields = afterUpdateFields,
-};
+constexpr UpdateSpec kUpdate =
+    rfactor::updateSpec("processUpdateRF2", kUpdateRows, kStateMaps, SessionFlags::Latched, afterUpdateFields);
 
 } // namespace
 

@@ -84,6 +84,26 @@ inline constexpr StateRow kNoSession{0, 0, SESSION_INVALID};
 
 inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
+/// The update of an rFactor-engine game: the car count -1 resets the model, the session iteration
+/// takes part in the state-change step, speeds in m/s, the standard aids array with headlights and
+/// handbrake; `afterFields` calls finishLapFields.
+constexpr UpdateSpec updateSpec(std::string_view name, std::span<const FieldRow> rows, std::span<const StateMap> maps,
+                                SessionFlags flags, StepHook afterFields)
+{
+    return UpdateSpec{
+        .name = name,
+        .rows = rows,
+        .noSession = NoSession::ResetAndUpdate,
+        .stateMaps = maps,
+        .newSessionTest = NewSessionTest::Standard,
+        .sessionIteration = true,
+        .sessionFlags = flags,
+        .speedUnit = SpeedUnit::MetresPerSecond,
+        .standardAidsSince = 1,
+        .afterFields = afterFields,
+    };
+}
+
 /// After the rows: numLaps and timeLeft within the game's limits; a session not yet started that
 /// has time on its clock shows as starting (the state-change step has already seen it invalid);
 /// no gap behind is sent.

@@ -22,17 +22,6 @@ protected:
         m["lap"][1] = 0;
         return m;
     }
-
-    /// Feeds an update and returns the events it fired.
-    std::vector<std::string> eventsOf(const json& m)
-    {
-        seen.clear();
-        EXPECT_EQ(feed(m), CompanionResult::Decoded);
-        return types();
-    }
-
-    const std::vector<std::string> kUpdateOnly{"DataUpdate"};
-    const std::vector<std::string> kNewSession{"SessionChangePending", "SessionChange", "DataUpdate"};
 };
 
 TEST(AssettoCorsaTitleCase, Words)

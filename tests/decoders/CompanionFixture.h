@@ -67,6 +67,16 @@ protected:
         return out;
     }
 
+    /// Feeds a message that must decode and returns the events it fired.
+    std::vector<std::string> eventsOf(const json& message)
+    {
+        seen.clear();
+        EXPECT_EQ(feed(message), decoders::CompanionResult::Decoded);
+        return types();
+    }
+    const std::vector<std::string> kUpdateOnly{"DataUpdate"};
+    const std::vector<std::string> kNewSession{"SessionChangePending", "SessionChange", "DataUpdate"};
+
     /// The model as JSON, to compare before and after a message.
     nlohmann::json snapshot() { return toJson(hub.telemetry()); }
 

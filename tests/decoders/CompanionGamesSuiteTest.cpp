@@ -34,13 +34,14 @@ struct GameCase
     json (*update)();                   ///< a full update of the highest version, in a race
     void (*leaveSession)(json& update); ///< turns an update into one without a running session
     NoSessionPolicy noSession;
-    bool speedInKph;        ///< the speed is sent in km/h, not m/s
-    const char* speedAt;    ///< JSON pointers into the update
-    const char* tyreTempAt; ///< front left tyre temperature
-    const char* oilTempAt;
-    bool carIndexIsSlot;                   ///< carID names the player's slot (else slot 1 stays the player's)
     std::vector<std::string> mayBeAbsent;  ///< keys besides net whose absence still decodes (texts read "nil")
     std::vector<std::string> mayBeShorter; ///< arrays whose last entry is a text and may be missing
+    bool speedInKph = false;               ///< the speed is sent in km/h, not m/s
+    bool carIndexIsSlot = false;           ///< carID names the player's slot (else slot 1 stays the player's)
+    // JSON pointers into the update.
+    const char* speedAt = "/trans/4";
+    const char* tyreTempAt = "/tyreTemp/0"; ///< front left
+    const char* oilTempAt = "/oil/0";
 };
 
 /// Names a case in test output instead of dumping its bytes.
@@ -49,70 +50,23 @@ void PrintTo(const GameCase& game, std::ostream* os)
     *os << game.name;
 }
 
+void leavePhase(json& update)
+{
+    update["session"][1] = 0;
+}
+
+// clang-format off
 const GameCase kGames[] = {
-    {"R3E",
-     INTERFACE_R3E,
-     6,
-     "processUpdateR3E",
-     [] { return r3eInit(); },
-     [] { return r3eUpdate(); },
-     [](json& m) {
-         m["session"] = {-1, -1};
-     },
-     NoSessionPolicy::Stop,
-     false,
-     "/trans/4",
-     "/tyreTemp/0",
-     "/oil/0",
-     false,
-     {"x", "z"},
-     {"delta"}},
-    {"AC",
-     INTERFACE_AC,
-     7,
-     "processUpdateAC",
-     [] { return acInit(); },
-     [] { return acUpdate(); },
-     [](json& m) { m["session"][1] = 0; },
-     NoSessionPolicy::StopNotRunning,
-     true,
-     "/trans/4",
-     "/tyreTemp/0",
-     "/oil/0",
-     false,
-     {"x", "z", "flag", "tyreTypeName"},
-     {}},
-    {"RF2",
-     INTERFACE_RF2,
-     2,
-     "processUpdateRF2",
-     [] { return rf2Init(); },
-     [] { return rf2Update(); },
-     [](json& m) { m["session"][1] = 0; },
-     NoSessionPolicy::ResetAndUpdate,
-     false,
-     "/trans/4",
-     "/tyreTemp/0",
-     "/oil/0",
-     false,
-     {"x", "z", "tyreName"},
-     {"delta"}},
-    {"AMS",
-     INTERFACE_AMS,
-     3,
-     "processUpdateAMS",
-     [] { return amsInit(); },
-     [] { return amsUpdate(); },
-     [](json& m) { m["session"][1] = 0; },
-     NoSessionPolicy::ResetAndUpdate,
-     false,
-     "/trans/4",
-     "/tyreTemp/0",
-     "/oil/0",
-     false,
-     {"x", "z"},
-     {"delta"}},
+    {"R3E", INTERFACE_R3E, 6, "processUpdateR3E", [] { return r3eInit(); }, [] { return r3eUpdate(); },
+     [](json& m) { m["session"] = {-1, -1}; }, NoSessionPolicy::Stop, {"x", "z"}, {"delta"}},
+    {"AC", INTERFACE_AC, 7, "processUpdateAC", [] { return acInit(); }, [] { return acUpdate(); },
+     leavePhase, NoSessionPolicy::StopNotRunning, {"x", "z", "flag", "tyreTypeName"}, {}, true},
+    {"RF2", INTERFACE_RF2, 2, "processUpdateRF2", [] { return rf2Init(); }, [] { return rf2Update(); },
+     leavePhase, NoSessionPolicy::ResetAndUpdate, {"x", "z", "tyreName"}, {"delta"}},
+    {"AMS", INTERFACE_AMS, 3, "processUpdateAMS", [] { return amsInit(); }, [] { return amsUpdate(); },
+     leavePhase, NoSessionPolicy::ResetAndUpdate, {"x", "z"}, {"delta"}},
 };
+// clang-format on
 
 class CompanionGames : public CompanionTest, public ::testing::WithParamInterface<GameCase>
 {
@@ -373,6 +327,15 @@ TEST_P(CompanionGames, MalformedMessagesChangeNothing)
     json hot = update();
     hot[json::json_pointer(GetParam().oilTempAt)] = 1e308;
     bad.emplace_back("oil beyond any unit", hot);
+    for (const char* key : {"sbLapTime", "pbLapTime", "worldLapTime"}) {
+        json m = GetParam().init();
+        if (m.contains(key)) {
+            m[key] = "inf";
+            bad.emplace_back(std::string("init with ") + key + " inf", m);
+            m.erase(key);
+            bad.emplace_back(std::string("init without ") + key, m);
+        }
+    }
     json inf = update();
     inf[json::json_pointer(GetParam().tyreTempAt)] = "inf";
     bad.emplace_back("tyre temperature inf", inf);

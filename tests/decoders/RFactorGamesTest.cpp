@@ -49,16 +49,6 @@ protected:
         m["flags"] = flags;
         return m;
     }
-
-    std::vector<std::string> eventsOf(const json& m)
-    {
-        seen.clear();
-        EXPECT_EQ(feed(m), CompanionResult::Decoded);
-        return types();
-    }
-
-    const std::vector<std::string> kUpdateOnly{"DataUpdate"};
-    const std::vector<std::string> kNewSession{"SessionChangePending", "SessionChange", "DataUpdate"};
 };
 
 TEST_P(RFactorGames, SessionTypeRanges)
