@@ -26,7 +26,7 @@ protected:
     {
         std::string type;
         int sessionID = 0;
-        bool freshPlayer = false; ///< slot 1 held a fresh record (no name, no timing)
+        bool freshPlayer = false; ///< the player's slot held a fresh record (no name, no timing)
     };
 
     CompanionTest()
@@ -40,8 +40,8 @@ protected:
     {
         hub.initTelemetry();
         recorder = makeDataCallback([this](const HubEvent& e) {
-            const PlayerRecord* p1 = hub.telemetry().player.get(1);
-            seen.push_back({e.type, hub.telemetry().sessionID, p1->name.empty() && p1->timing.empty()});
+            const PlayerRecord* p = hub.telemetry().player.get(hub.telemetry().carID);
+            seen.push_back({e.type, hub.telemetry().sessionID, p->name.empty() && p->timing.empty()});
         });
         hub.addCallback(recorder);
         signalRecorder = makeSignalCallback([this](int func) { signals.push_back(func); });

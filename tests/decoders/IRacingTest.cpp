@@ -30,15 +30,6 @@ protected:
     }
 };
 
-TEST_F(IRacing, RoutingRow)
-{
-    const auto* game = decoders::companionGame(INTERFACE_IR);
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->expectedVersion, 3);
-    EXPECT_EQ(game->initType, "irinit");
-    EXPECT_EQ(game->updateType, "irupdate");
-}
-
 TEST_F(IRacing, ASessionOpensWithTheSecondMessage)
 {
     const json m = irUpdate();
@@ -225,7 +216,8 @@ TEST_F(IRacing, UpdateFields)
     EXPECT_EQ(t().tempAmb, 40); // without temp the temperatures stay
 }
 
-TEST_F(IRacing, MalformedMessagesChangeNothing)
+// The refusals of this game's own entries (the shared suite covers every key).
+TEST_F(IRacing, MalformedSessionAndTrackChangeNothing)
 {
     feed(irInit());
     openRace();
@@ -239,9 +231,6 @@ TEST_F(IRacing, MalformedMessagesChangeNothing)
          [](json& m) {
              m["temp"] = {20, "warm"};
          }},
-        {"without dmgCar", [](json& m) { m.erase("dmgCar"); }},
-        {"short aids", [](json& m) { m["aids"].erase(2); }},
-        {"without gforce in version 3", [](json& m) { m.erase("gforce"); }},
     };
     for (const auto& [name, edit] : updates) {
         json m = irUpdate();

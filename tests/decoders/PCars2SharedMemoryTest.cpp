@@ -32,16 +32,6 @@ protected:
     }
 };
 
-TEST_F(PCars2SharedMemory, RoutingRow)
-{
-    const auto* game = decoders::companionGame(INTERFACE_PCARS2_SHAREDMEM);
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->expectedVersion, 1);
-    EXPECT_EQ(game->initType, "pc2init");
-    EXPECT_EQ(game->updateType, "pc2update");
-    EXPECT_FALSE(decoders::decodeCompanionMessage(ctx, *game, json{{"net", {"r3eupdate", 6}}}));
-}
-
 TEST_F(PCars2SharedMemory, InitNamesTheTrackByItsRoundedLength)
 {
     LogCapture log;
@@ -450,7 +440,8 @@ TEST_F(PCars2SharedMemory, NeighbourNamesFillOnlyUnnamedCars)
     EXPECT_EQ(car(1).name, "");
 }
 
-TEST_F(PCars2SharedMemory, MalformedMessagesChangeNothing)
+// The refusals of this game's own entries (the shared suite covers every key).
+TEST_F(PCars2SharedMemory, MalformedCarsAndNamesChangeNothing)
 {
     openSession();
     const json before = snapshot();
@@ -461,12 +452,6 @@ TEST_F(PCars2SharedMemory, MalformedMessagesChangeNothing)
         {"rp not whole-able", [](json& m) { m["rp"][2] = 1e12; }},
         {"x text", [](json& m) { m["x"][0] = "left"; }},
         {"x not an array", [](json& m) { m["x"] = 1; }},
-        {"without x", [](json& m) { m.erase("x"); }},
-        {"without brakeTemp", [](json& m) { m.erase("brakeTemp"); }},
-        {"short aids", [](json& m) { m["aids"].erase(5); }},
-        {"short lap", [](json& m) { m["lap"].erase(11); }},
-        {"carID text", [](json& m) { m["carID"] = "three"; }},
-        {"state huge", [](json& m) { m["state"][2] = 1e15; }},
     };
     for (const auto& [name, edit] : updates) {
         json m = pc2Update();
