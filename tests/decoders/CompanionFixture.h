@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,22 @@ protected:
 
     /// What changed in the model since `before`, as a JSON patch (empty: nothing).
     nlohmann::json changesSince(const nlohmann::json& before) { return nlohmann::json::diff(before, snapshot()); }
+
+    /// A named change that makes a valid message undecodable.
+    using MessageEdit = std::pair<const char*, std::function<void(json&)>>;
+
+    /// Feeds `base` with each edit: every one is refused, the model stays as `before`, nothing fires.
+    void expectRefused(const json& base, std::span<const MessageEdit> edits, const json& before)
+    {
+        for (const auto& [name, edit] : edits) {
+            json m = base;
+            edit(m);
+            const std::size_t events = seen.size();
+            EXPECT_EQ(feed(m), decoders::CompanionResult::Refused) << name;
+            EXPECT_EQ(changesSince(before), json::array()) << name;
+            EXPECT_EQ(seen.size(), events) << name;
+        }
+    }
 
     int interfaceCode = INTERFACE_R3E; ///< the selected game
     SteppedTimers timers;

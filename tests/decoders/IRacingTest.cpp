@@ -3,8 +3,6 @@
 #include "decoders/IRacingDecoder.h"
 #include "support/IRacingMessages.h"
 
-#include <functional>
-
 namespace velkor::test {
 namespace {
 
@@ -222,8 +220,7 @@ TEST_F(IRacing, MalformedSessionAndTrackChangeNothing)
     feed(irInit());
     openRace();
     const json before = snapshot();
-    seen.clear();
-    const std::pair<const char*, std::function<void(json&)>> updates[] = {
+    const MessageEdit updates[] = {
         {"session id text", [](json& m) { m["session"][1] = "twelve"; }},
         {"without the session number", [](json& m) { m["session"][2] = nullptr; }},
         {"session code huge", [](json& m) { m["session"][0] = 1e15; }},
@@ -232,24 +229,13 @@ TEST_F(IRacing, MalformedSessionAndTrackChangeNothing)
              m["temp"] = {20, "warm"};
          }},
     };
-    for (const auto& [name, edit] : updates) {
-        json m = irUpdate();
-        edit(m);
-        EXPECT_EQ(feed(m), CompanionResult::Refused) << name;
-        EXPECT_EQ(changesSince(before), json::array()) << name;
-    }
-    const std::pair<const char*, std::function<void(json&)>> inits[] = {
+    expectRefused(irUpdate(), updates, before);
+    const MessageEdit inits[] = {
         {"length beyond metres", [](json& m) { m["track"][2] = 1e307; }},
         {"short track", [](json& m) { m["track"].erase(2); }},
         {"track name an object", [](json& m) { m["track"][1] = json::object(); }},
     };
-    for (const auto& [name, edit] : inits) {
-        json m = irInit();
-        edit(m);
-        EXPECT_EQ(feed(m), CompanionResult::Refused) << name;
-        EXPECT_EQ(changesSince(before), json::array()) << name;
-    }
-    EXPECT_TRUE(seen.empty());
+    expectRefused(irInit(), inits, before);
 }
 
 } // namespace

@@ -445,21 +445,15 @@ TEST_F(PCars2SharedMemory, MalformedCarsAndNamesChangeNothing)
 {
     openSession();
     const json before = snapshot();
-    seen.clear();
-    const std::pair<const char*, std::function<void(json&)>> updates[] = {
+    const MessageEdit updates[] = {
         {"car with x but no z", [](json& m) { m["z"].erase(5); }},
         {"car with x but no rp", [](json& m) { m["rp"] = json::array(); }},
         {"rp not whole-able", [](json& m) { m["rp"][2] = 1e12; }},
         {"x text", [](json& m) { m["x"][0] = "left"; }},
         {"x not an array", [](json& m) { m["x"] = 1; }},
     };
-    for (const auto& [name, edit] : updates) {
-        json m = pc2Update();
-        edit(m);
-        EXPECT_EQ(feed(m), CompanionResult::Refused) << name;
-        EXPECT_EQ(changesSince(before), json::array()) << name;
-    }
-    const std::pair<const char*, std::function<void(json&)>> inits[] = {
+    expectRefused(pc2Update(), updates, before);
+    const MessageEdit inits[] = {
         {"names shorter than the count", [](json& m) { m["names"].erase(11); }},
         {"name an object", [](json& m) { m["names"][0] = json::object(); }},
         {"track length beyond any rounding", [](json& m) { m["track"][2] = 1e307; }},
@@ -467,13 +461,7 @@ TEST_F(PCars2SharedMemory, MalformedCarsAndNamesChangeNothing)
         {"numCars text", [](json& m) { m["numCars"] = "twelve"; }},
         {"short wrLap", [](json& m) { m["wrLap"].erase(3); }},
     };
-    for (const auto& [name, edit] : inits) {
-        json m = pc2Init();
-        edit(m);
-        EXPECT_EQ(feed(m), CompanionResult::Refused) << name;
-        EXPECT_EQ(changesSince(before), json::array()) << name;
-    }
-    EXPECT_TRUE(seen.empty());
+    expectRefused(pc2Init(), inits, before);
 }
 
 } // namespace
