@@ -1,5 +1,6 @@
 #include "app/model/Log.h"
 #include "decoders/CompanionContext.h"
+#include "decoders/CompanionGames.h"
 #include "decoders/IRacingDecoder.h"
 #include "decoders/PCars2SharedMemoryDecoder.h"
 #include "support/CompanionLap.h"
@@ -30,91 +31,69 @@ struct CompanionBench
     decoders::CompanionContext ctx{quiet.hub};
 };
 
-/// Updates of 100 laps in a running race, one in each sector, so every update books a sector or a
-/// lap and the lap count only grows until the list starts again; as the receiver hands them over,
-/// as text.
-std::vector<std::string> lapsOfUpdates(const nlohmann::json& update, test::LapColumns at)
+/// Updates of a running race, one in each sector, with a lap count that grows for 100 laps before it
+/// starts again, so every update books a sector or a lap and the timing's records grow as in a race.
+class LapCycle
 {
-    std::vector<std::string> texts;
-    for (int lap = 1; lap <= 100; ++lap) {
+public:
+    LapCycle(const nlohmann::json& update, test::LapColumns at) : at_(at)
+    {
         for (int sector : {1, 2, 3}) {
             nlohmann::json m = update;
-            m["lap"][at.lap] = lap;
             m["lap"][at.sector] = sector;
-            texts.push_back(m.dump());
+            texts_.push_back(m.dump());
+            messages_.push_back(std::move(m));
         }
     }
-    return texts;
-}
 
-std::vector<nlohmann::json> parsed(const std::vector<std::string>& texts)
-{
-    std::vector<nlohmann::json> messages;
-    for (const auto& text : texts) {
-        messages.push_back(nlohmann::json::parse(text));
+    /// The next update: parsed from its text as the receiver hands it over, or already parsed.
+    const nlohmann::json& next(bool parse)
+    {
+        const std::size_t k = count_ % messages_.size();
+        nlohmann::json& m = parse ? (parsed_ = nlohmann::json::parse(texts_[k], nullptr, false)) : messages_[k];
+        m["lap"][at_.lap] = 1 + static_cast<int>(count_ / messages_.size() % 100);
+        ++count_;
+        return m;
     }
-    return messages;
+
+private:
+    test::LapColumns at_;
+    std::vector<std::string> texts_;
+    std::vector<nlohmann::json> messages_;
+    nlohmann::json parsed_;
+    std::size_t count_ = 0;
+};
+
+void runUpdates(benchmark::State& state, CompanionBench& bench, decoders::CompanionDecoder decode, LapCycle laps,
+                bool parse)
+{
+    for (auto _ : state) {
+        const auto result = decode(bench.ctx, laps.next(parse));
+        benchmark::DoNotOptimize(result);
+    }
 }
 
-// A full Project CARS 2 shared-memory update from its text: JSON parse, validation of every field
-// and every car's entries, the states, the model, every car's position and the running order, the
-// player's timing and "DataUpdate" to the hub's own callback. The argument is the car count.
-void BM_PCars2SmUpdateWithJsonParse(benchmark::State& state)
+// A full Project CARS 2 shared-memory update, from its text or already parsed: validation of every
+// field and every car's entries, the states, the model, every car's position and the running order,
+// the player's timing and "DataUpdate" to the hub's own callback. The argument is the car count.
+void BM_PCars2SmUpdate(benchmark::State& state, bool parse)
 {
     const int cars = static_cast<int>(state.range(0));
     CompanionBench bench(1);
     decoders::processInitPCARS2(bench.ctx, test::pc2Init(cars));
-    const std::vector<std::string> texts = lapsOfUpdates(test::pc2Update(cars), test::kPc2LapColumns);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const nlohmann::json message = nlohmann::json::parse(texts[i++ % texts.size()], nullptr, false);
-        const auto result = decoders::processUpdatePCARS2(bench.ctx, message);
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texts[0].size()));
+    runUpdates(state, bench, decoders::processUpdatePCARS2, LapCycle(test::pc2Update(cars), test::kPc2LapColumns),
+               parse);
 }
-BENCHMARK(BM_PCars2SmUpdateWithJsonParse)->Arg(12)->Arg(64);
+BENCHMARK_CAPTURE(BM_PCars2SmUpdate, WithJsonParse, true)->Arg(12)->Arg(64);
+BENCHMARK_CAPTURE(BM_PCars2SmUpdate, DecodeOnly, false)->Arg(12)->Arg(64);
 
-// The decode alone, from a parsed message.
-void BM_PCars2SmUpdateDecodeOnly(benchmark::State& state)
-{
-    const int cars = static_cast<int>(state.range(0));
-    CompanionBench bench(1);
-    decoders::processInitPCARS2(bench.ctx, test::pc2Init(cars));
-    const std::vector<nlohmann::json> messages = parsed(lapsOfUpdates(test::pc2Update(cars), test::kPc2LapColumns));
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto result = decoders::processUpdatePCARS2(bench.ctx, messages[i++ % messages.size()]);
-        benchmark::DoNotOptimize(result);
-    }
-}
-BENCHMARK(BM_PCars2SmUpdateDecodeOnly)->Arg(12)->Arg(64);
-
-// A full iRacing update from its text, in a running race.
-void BM_IRacingUpdateWithJsonParse(benchmark::State& state)
+// A full iRacing update in a running race, from its text or already parsed.
+void BM_IRacingUpdate(benchmark::State& state, bool parse)
 {
     CompanionBench bench(3);
-    const std::vector<std::string> texts = lapsOfUpdates(test::irUpdate(), test::kLapColumns);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const nlohmann::json message = nlohmann::json::parse(texts[i++ % texts.size()], nullptr, false);
-        const auto result = decoders::processUpdateIR(bench.ctx, message);
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * texts[0].size()));
+    runUpdates(state, bench, decoders::processUpdateIR, LapCycle(test::irUpdate(), test::kLapColumns), parse);
 }
-BENCHMARK(BM_IRacingUpdateWithJsonParse);
-
-void BM_IRacingUpdateDecodeOnly(benchmark::State& state)
-{
-    CompanionBench bench(3);
-    const std::vector<nlohmann::json> messages = parsed(lapsOfUpdates(test::irUpdate(), test::kLapColumns));
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto result = decoders::processUpdateIR(bench.ctx, messages[i++ % messages.size()]);
-        benchmark::DoNotOptimize(result);
-    }
-}
-BENCHMARK(BM_IRacingUpdateDecodeOnly);
+BENCHMARK_CAPTURE(BM_IRacingUpdate, WithJsonParse, true);
+BENCHMARK_CAPTURE(BM_IRacingUpdate, DecodeOnly, false);
 
 } // namespace
