@@ -60,6 +60,7 @@ enum class Conv : std::uint8_t
     Whole,     ///< a game input that must be a whole number
     NonZero,   ///< bool field: the value is not 0
     Positive,  ///< bool field: the value is above 0
+    One,       ///< bool field: the value is exactly 1
     Text,      ///< a text; "nil" when absent
     Temp,      ///< temperature in the display unit; the fixed-unit copy gets the value as sent
     TempWhole, ///< oil and water: whole degrees, also in the fixed-unit copy

@@ -121,7 +121,7 @@ void store(Telemetry& t, const HubState& units, const FieldRow& row, int k, cons
         t.*to.whole = floorToInt(v);
         break;
     case Target::Type::Bool:
-        t.*to.flag = row.conv == Conv::Positive ? v > 0 : v != 0;
+        t.*to.flag = row.conv == Conv::Positive ? v > 0 : row.conv == Conv::One ? v == 1 : v != 0;
         break;
     case Target::Type::Text:
         t.*to.text = row.conv == Conv::Text ? value.text : numberText(v);
@@ -146,21 +146,7 @@ CompanionResult refuse(CompanionContext& ctx, std::string_view decoder, const st
     return CompanionResult::Refused;
 }
 
-/// readRows and the game's check for a decoder: a refusal is logged, a success clears the remembered refusal.
-bool stage(CompanionContext& ctx, const Json& message, std::span<const FieldRow> rows, CheckHook check,
-           std::string_view decoder, StagedRows& staged, CompanionInputs& in)
-{
-    std::string error;
-    if (!readRows(message, rows, ctx.netVer, staged, in, error) ||
-        (check != nullptr && !check(message, in, ctx.netVer, error))) {
-        refuse(ctx, decoder, error);
-        return false;
-    }
-    ctx.lastRefusal.clear();
-    return true;
-}
-
-/// The car count, capped at 64; counts below -1 read as 0.
+/// The car count, capped at 64; counts below -1 read as -2.
 std::optional<int> readCarCount(const Json& message)
 {
     const auto count = companionNumber(companionField(message, "numCars", 0));
@@ -236,20 +222,44 @@ void storeRows(Telemetry& t, const HubState& units, std::span<const FieldRow> ro
     }
 }
 
-CompanionResult decodeUpdate(CompanionContext& ctx, const Json& message, const UpdateSpec& spec)
+bool stageRows(CompanionContext& ctx, const Json& message, std::span<const FieldRow> rows, CheckHook check,
+               std::string_view decoder, StagedRows& staged, CompanionInputs& in)
+{
+    std::string error;
+    if (!readRows(message, rows, ctx.netVer, staged, in, error) ||
+        (check != nullptr && !check(message, in, ctx.netVer, error))) {
+        refuse(ctx, decoder, error);
+        return false;
+    }
+    ctx.lastRefusal.clear();
+    return true;
+}
+
+std::optional<int> openUpdate(CompanionContext& ctx, const Json& message, std::string_view decoder)
 {
     if (!message.is_object()) {
-        return refuse(ctx, spec.name, "not an object");
+        refuse(ctx, decoder, "not an object");
+        return std::nullopt;
     }
     const auto signal = readSignalTriple(message);
     if (!signal) {
-        return refuse(ctx, spec.name, "signal is not [group, function, sequence]");
+        refuse(ctx, decoder, "signal is not [group, function, sequence]");
+        return std::nullopt;
     }
-    handleSignalTriple(ctx, spec.name, *signal);
+    handleSignalTriple(ctx, decoder, *signal);
 
     const auto carCount = readCarCount(message);
     if (!carCount) {
-        return refuse(ctx, spec.name, "numCars is not a number");
+        refuse(ctx, decoder, "numCars is not a number");
+    }
+    return carCount;
+}
+
+CompanionResult decodeUpdate(CompanionContext& ctx, const Json& message, const UpdateSpec& spec)
+{
+    const auto carCount = openUpdate(ctx, message, spec.name);
+    if (!carCount) {
+        return CompanionResult::Refused;
     }
     if (*carCount == -1 && handleNoSession(ctx, spec.noSession)) {
         return CompanionResult::NoSession;
@@ -257,7 +267,7 @@ CompanionResult decodeUpdate(CompanionContext& ctx, const Json& message, const U
 
     StagedRows staged;
     CompanionInputs in;
-    if (!stage(ctx, message, spec.rows, spec.check, spec.name, staged, in)) {
+    if (!stageRows(ctx, message, spec.rows, spec.check, spec.name, staged, in)) {
         return CompanionResult::Refused;
     }
 
@@ -313,7 +323,7 @@ CompanionResult decodeInit(CompanionContext& ctx, const Json& message, const Ini
     }
     StagedRows staged;
     CompanionInputs in;
-    if (!stage(ctx, message, spec.rows, spec.check, spec.name, staged, in)) {
+    if (!stageRows(ctx, message, spec.rows, spec.check, spec.name, staged, in)) {
         return CompanionResult::Refused;
     }
     Telemetry& t = ctx.telemetry();

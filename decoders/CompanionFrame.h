@@ -67,6 +67,16 @@ constexpr bool rowsAreValid(std::span<const FieldRow> rows)
 bool readRows(const Json& message, std::span<const FieldRow> rows, int netVer, StagedRows& staged, CompanionInputs& in,
               std::string& error);
 
+/// For a game whose update runs in an order of its own: the first stage of an update (the signal
+/// triple, handled at once, then the car count, capped at 64, below -1 read as -2). Nothing when the
+/// message is refused; the refusal is logged.
+std::optional<int> openUpdate(CompanionContext& ctx, const Json& message, std::string_view decoder);
+
+/// readRows and the game's check, for a game whose update runs in an order of its own. False when the
+/// message is refused; a refusal is logged once per reason.
+bool stageRows(CompanionContext& ctx, const Json& message, std::span<const FieldRow> rows, CheckHook check,
+               std::string_view decoder, StagedRows& staged, CompanionInputs& in);
+
 /// Stores the rows [first, last) that readRows staged, converting units.
 void storeRows(Telemetry& t, const HubState& units, std::span<const FieldRow> rows, const StagedRows& staged,
                std::size_t first, std::size_t last);

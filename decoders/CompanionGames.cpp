@@ -4,6 +4,8 @@
 #include "decoders/AssettoCorsaDecoder.h"
 #include "decoders/AutomobilistaDecoder.h"
 #include "decoders/CompanionContext.h"
+#include "decoders/IRacingDecoder.h"
+#include "decoders/PCars2SharedMemoryDecoder.h"
 #include "decoders/RFactor2Decoder.h"
 #include "decoders/RaceRoomDecoder.h"
 
@@ -16,6 +18,9 @@ constexpr CompanionGame kGames[] = {
     {INTERFACE_AC, "Assetto Corsa", "acinit", processInitAC, "acupdate", processUpdateAC, 7, false},
     {INTERFACE_RF2, "rFactor 2", "rf2init", processInitRF2, "rf2update", processUpdateRF2, 2, true},
     {INTERFACE_AMS, "Automobilista", "amsinit", processInitAMS, "amsupdate", processUpdateAMS, 3, true},
+    {INTERFACE_PCARS2_SHAREDMEM, "Project CARS 2 (shared memory)", "pc2init", processInitPCARS2, "pc2update",
+     processUpdatePCARS2, 1, false},
+    {INTERFACE_IR, "iRacing", "irinit", processInitIR, "irupdate", processUpdateIR, 3, false},
 };
 
 } // namespace

@@ -47,8 +47,17 @@ void updatePlayerSimple(Telemetry& t, double x, double y, double z)
 {
     t.timingCount = 1;
     t.raceOrder.set(1, 1);
-    PlayerRecord& c = *t.player.get(1);
-    c.playerID = 1;
+    updatePlayerInSlot(t, 1, x, y, z);
+}
+
+void updatePlayerInSlot(Telemetry& t, int slot, double x, double y, double z)
+{
+    PlayerRecord* car = t.player.get(slot);
+    if (car == nullptr) {
+        return;
+    }
+    PlayerRecord& c = *car;
+    c.playerID = slot;
     c.x = x;
     c.y = y;
     c.z = z;
@@ -94,15 +103,16 @@ void updatePlayerSimple(Telemetry& t, double x, double y, double z)
         lap->invalid = t.invalid;
     }
     c.raw.lastProcessedSector = t.sector;
-    updateRaceStatisticsSimple(t);
+    updateRaceStatisticsSimple(t, slot);
 }
 
-void updateRaceStatisticsSimple(Telemetry& t)
+void updateRaceStatisticsSimple(Telemetry& t, int slot)
 {
-    if (t.sessionState != SESSION_RACE) {
+    PlayerRecord* car = t.player.get(slot);
+    if (t.sessionState != SESSION_RACE || car == nullptr) {
         return;
     }
-    PlayerRecord& c = *t.player.get(1);
+    PlayerRecord& c = *car;
     int laps = t.numLaps;
     if (c.startingPos == 0 && c.rp > 0 && t.raceState >= RACESTATE_STARTING) {
         c.startingPos = c.rp;

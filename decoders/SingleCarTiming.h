@@ -9,8 +9,12 @@ namespace velkor::decoders {
 /// changes, keeps its bests, then runs updateRaceStatisticsSimple. x, y, z: world position in metres.
 void updatePlayerSimple(Telemetry& t, double x, double y, double z);
 
-/// In a race: slot 1's starting position, the lap count of a timed race when its time runs out,
+/// The same timing on the player's own slot (1..64), for a game that reports every car and keeps the
+/// running order itself: neither timingCount nor raceOrder is written. A slot outside 1..64 does nothing.
+void updatePlayerInSlot(Telemetry& t, int slot, double x, double y, double z);
+
+/// In a race: the player's starting position, the lap count of a timed race when its time runs out,
 /// and the finish once the lap count is passed (race time: the sum of the booked laps).
-void updateRaceStatisticsSimple(Telemetry& t);
+void updateRaceStatisticsSimple(Telemetry& t, int slot = 1);
 
 } // namespace velkor::decoders

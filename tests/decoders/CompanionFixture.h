@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ protected:
     {
         std::string type;
         int sessionID = 0;
-        bool freshPlayer = false; ///< slot 1 held a fresh record (no name, no timing)
+        bool freshPlayer = false; ///< the player's slot held a fresh record (no name, no timing)
     };
 
     CompanionTest()
@@ -40,8 +42,8 @@ protected:
     {
         hub.initTelemetry();
         recorder = makeDataCallback([this](const HubEvent& e) {
-            const PlayerRecord* p1 = hub.telemetry().player.get(1);
-            seen.push_back({e.type, hub.telemetry().sessionID, p1->name.empty() && p1->timing.empty()});
+            const PlayerRecord* p = hub.telemetry().player.get(hub.telemetry().carID);
+            seen.push_back({e.type, hub.telemetry().sessionID, p->name.empty() && p->timing.empty()});
         });
         hub.addCallback(recorder);
         signalRecorder = makeSignalCallback([this](int func) { signals.push_back(func); });
@@ -82,6 +84,22 @@ protected:
 
     /// What changed in the model since `before`, as a JSON patch (empty: nothing).
     nlohmann::json changesSince(const nlohmann::json& before) { return nlohmann::json::diff(before, snapshot()); }
+
+    /// A named change that makes a valid message undecodable.
+    using MessageEdit = std::pair<const char*, std::function<void(json&)>>;
+
+    /// Feeds `base` with each edit: every one is refused, the model stays as `before`, nothing fires.
+    void expectRefused(const json& base, std::span<const MessageEdit> edits, const json& before)
+    {
+        for (const auto& [name, edit] : edits) {
+            json m = base;
+            edit(m);
+            const std::size_t events = seen.size();
+            EXPECT_EQ(feed(m), decoders::CompanionResult::Refused) << name;
+            EXPECT_EQ(changesSince(before), json::array()) << name;
+            EXPECT_EQ(seen.size(), events) << name;
+        }
+    }
 
     int interfaceCode = INTERFACE_R3E; ///< the selected game
     SteppedTimers timers;

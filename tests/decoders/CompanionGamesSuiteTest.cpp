@@ -5,6 +5,8 @@
 
 #include "support/AcMessages.h"
 #include "support/AmsMessages.h"
+#include "support/IRacingMessages.h"
+#include "support/PCars2SmMessages.h"
 #include "support/R3eMessages.h"
 #include "support/Rf2Messages.h"
 
@@ -42,6 +44,7 @@ struct GameCase
     const char* speedAt = "/trans/4";
     const char* tyreTempAt = "/tyreTemp/0"; ///< front left
     const char* oilTempAt = "/oil/0";
+    bool updateSetsCarCount = true; ///< else only the init sets numPlayers
 };
 
 /// Names a case in test output instead of dumping its bytes.
@@ -65,6 +68,11 @@ const GameCase kGames[] = {
      leavePhase, NoSessionPolicy::ResetAndUpdate, {"x", "z", "tyreName"}, {"delta"}},
     {"AMS", INTERFACE_AMS, 3, "processUpdateAMS", [] { return amsInit(); }, [] { return amsUpdate(); },
      leavePhase, NoSessionPolicy::ResetAndUpdate, {"x", "z"}, {"delta"}},
+    {"PCARS2SM", INTERFACE_PCARS2_SHAREDMEM, 1, "processUpdatePCARS2", [] { return pc2Init(); },
+     [] { return pc2Update(); }, [](json& m) { m["state"] = {GAME_FRONT_END, SESSION_INVALID, RACESTATE_INVALID}; },
+     NoSessionPolicy::Continue, {}, {"x", "delta"}, false, true, "/trans/4", "/tyreTemp/0", "/oil/0", false},
+    {"IR", INTERFACE_IR, 3, "processUpdateIR", [] { return irInit(); }, [] { return irUpdate(); },
+     [](json& m) { m["session"][0] = 0; }, NoSessionPolicy::ResetAndUpdate, {"temp"}, {"delta", "session"}},
 };
 // clang-format on
 
@@ -137,6 +145,9 @@ TEST_P(CompanionGames, SignalTriple)
 
 TEST_P(CompanionGames, CarCountIsCapped)
 {
+    if (!GetParam().updateSetsCarCount) {
+        GTEST_SKIP() << "only the init sets numPlayers";
+    }
     const std::pair<json, int> cases[] = {{100, 64}, {1e300, 64}, {64, 64}, {"12", 12}, {0, 0}, {-50, 0}};
     for (const auto& [count, expected] : cases) {
         EXPECT_EQ(feed(withCars(count)), CompanionResult::Decoded) << count;
@@ -242,8 +253,8 @@ TEST_P(CompanionGames, TemperatureRule)
 TEST_P(CompanionGames, WorldPosition)
 {
     json m = update();
-    if (!m.contains("x")) {
-        GTEST_SKIP() << "the game sends no position";
+    if (!m.contains("x") || m["x"].is_array()) {
+        GTEST_SKIP() << "the game sends no position of the player's car alone";
     }
     feed(m);
     EXPECT_EQ(t().player.get(1)->x, m["x"]);
@@ -285,7 +296,7 @@ TEST_P(CompanionGames, NewSession)
     EXPECT_FALSE(seen[2].freshPlayer);
     EXPECT_EQ(lapsAtPending, 7);
     EXPECT_EQ(t().numLapsTimedRace, 0);
-    EXPECT_EQ(t().player.get(1)->name, t().playerName);
+    EXPECT_EQ(t().player.get(t().carID)->name, t().playerName);
 }
 
 // Every required field missing, cut short or of the wrong type: refused, with the model untouched and

@@ -4,6 +4,8 @@
 #include "support/AcMessages.h"
 #include "support/AmsMessages.h"
 #include "support/CompanionLap.h"
+#include "support/IRacingMessages.h"
+#include "support/PCars2SmMessages.h"
 #include "support/R3eMessages.h"
 #include "support/Rf2Messages.h"
 
@@ -40,6 +42,27 @@ inline json noSession(json update)
     return update;
 }
 
+/// The messages that open a session, then lapOfUpdates.
+inline std::vector<json> openedLap(std::vector<json> opening, const json& update, LapColumns at)
+{
+    for (auto& m : lapOfUpdates(update, at)) {
+        opening.push_back(std::move(m));
+    }
+    return opening;
+}
+
+/// Project CARS 2 shared memory: the first update opens the session, then the init names the cars.
+inline std::vector<json> pc2LapCrossing()
+{
+    return openedLap({pc2Update(), pc2Init()}, pc2Update(), kPc2LapColumns);
+}
+
+/// iRacing: the init, then the two updates that open the race.
+inline std::vector<json> irLapCrossing()
+{
+    return openedLap({irInit(), irUpdate(), irUpdate()}, irUpdate(), kLapColumns);
+}
+
 /// Every golden companion message file; the folder names the fuzz target (r3e: fuzz_r3e).
 inline std::vector<GoldenDatagram> goldenMessages()
 {
@@ -69,6 +92,13 @@ inline std::vector<GoldenDatagram> goldenMessages()
              return jsonLines({amsUpdate(), noSession(amsUpdate()), amsUpdate()});
          }},
         {"ams/race_lap_crossing.jsonl", [] { return jsonLines(lapCrossing(amsInit(), amsUpdate(), kLapColumns)); }},
+        {"pcars2sm/init.jsonl", [] { return jsonLines({pc2Init()}); }},
+        {"pcars2sm/update.jsonl", [] { return jsonLines({pc2Update()}); }},
+        {"pcars2sm/race_lap_crossing.jsonl", [] { return jsonLines(pc2LapCrossing()); }},
+        {"ir/init_v3.jsonl", [] { return jsonLines({irInit()}); }},
+        {"ir/update_v3.jsonl", [] { return jsonLines({irUpdate()}); }},
+        {"ir/update_v2.jsonl", [] { return jsonLines({irUpdateOfVersion(2)}); }},
+        {"ir/race_lap_crossing.jsonl", [] { return jsonLines(irLapCrossing()); }},
     };
 }
 

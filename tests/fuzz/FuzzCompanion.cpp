@@ -45,7 +45,7 @@ struct Host
                                    [](std::string_view) { return std::optional<std::string>(test::r3eLookupFile()); }};
 };
 
-// A cheap fingerprint of the model: every top-level field, slot 1 whole, the other slots' names.
+// A cheap fingerprint of the model: every top-level field, every car record whole, the running order.
 void add(std::string& fp, const std::string& v)
 {
     fp += v;
@@ -71,23 +71,44 @@ std::string fingerprint(Telemetry& t)
 #define VELKOR_FINGERPRINT(type, name, def) add(fp, t.name);
     VELKOR_TELEMETRY_RESET_FIELDS(VELKOR_FINGERPRINT)
     VELKOR_TELEMETRY_KEPT_FIELDS(VELKOR_FINGERPRINT)
-    const PlayerRecord& p1 = *t.player.get(1);
-#define VELKOR_FINGERPRINT_CAR(type, name, def) add(fp, p1.name);
-    VELKOR_PLAYER_FIELDS(VELKOR_FINGERPRINT_CAR)
-#undef VELKOR_FINGERPRINT_CAR
 #undef VELKOR_FINGERPRINT
-    add(fp, p1.timing.size());
-    for (const auto& [lap, timing] : p1.timing) {
-        add(fp, lap);
-        add(fp, timing.curLapTime + timing.curS1 + timing.curS2 + timing.curS3);
-    }
-    for (int slot = 2; slot <= MAX_PLAYERS; ++slot) {
-        add(fp, t.player.get(slot)->name);
+    // Every slot: Project CARS 2 shared memory writes them all.
+    for (int slot = 1; slot <= MAX_PLAYERS; ++slot) {
+        const PlayerRecord& car = *t.player.get(slot);
+#define VELKOR_FINGERPRINT_CAR(type, name, def) add(fp, car.name);
+        VELKOR_PLAYER_FIELDS(VELKOR_FINGERPRINT_CAR)
+#undef VELKOR_FINGERPRINT_CAR
+        add(fp, car.timing.size());
+        for (const auto& [lap, timing] : car.timing) {
+            add(fp, lap);
+            add(fp, timing.curLapTime + timing.curS1 + timing.curS2 + timing.curS3);
+        }
     }
     for (int pos = 1; pos <= MAX_PLAYERS; ++pos) {
         add(fp, t.raceOrder.get(pos));
     }
     return fp;
+}
+
+/// The invariants no message may break: counts within the car slots (an init may report -1 cars),
+/// finite reals where the pages draw.
+bool modelIsSound(const Telemetry& t)
+{
+    if (t.numPlayers < -1 || t.numPlayers > MAX_PLAYERS || t.timingCount < 0 || t.timingCount > MAX_PLAYERS) {
+        return false;
+    }
+    for (double v : {t.oilTemp, t.flTemp, t.flBrakeTemp, t.trackLen, t.tempAmb}) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    for (int slot = 1; slot <= MAX_PLAYERS; ++slot) {
+        const PlayerRecord& car = *t.player.get(slot);
+        if (!std::isfinite(car.x) || !std::isfinite(car.z) || !std::isfinite(car.lapDist)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string_view> lines(std::string_view text)
@@ -214,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string before = fingerprint(host.hub.telemetry());
         const auto result = decoders::decodeCompanionMessage(host.ctx, *game, message);
         Telemetry& t = host.hub.telemetry();
-        if (t.numPlayers < 0 || t.numPlayers > MAX_PLAYERS || !std::isfinite(t.oilTemp) || !std::isfinite(t.flTemp)) {
+        if (!modelIsSound(t)) {
             std::abort();
         }
         // A refused message changes nothing.

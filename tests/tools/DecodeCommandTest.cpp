@@ -141,6 +141,24 @@ TEST(DecodeCommand, CompanionMessagesOneALine)
     EXPECT_NE(each.err.find("Failed to read R3E json string data"), std::string::npos);
 }
 
+// "PCARS2" stays the game's UDP datagrams; its shared-memory messages have a code of their own. The
+// player's lap is booked on the player's own car slot.
+TEST(DecodeCommand, PCars2SharedMemoryMessages)
+{
+    const std::string file = std::string(VELKOR_SOURCE_DIR) + "/tests/decoders/golden/pcars2sm/race_lap_crossing.jsonl";
+    const Outcome run = decode({"--interface", "PCARS2SM", file});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto model = nlohmann::json::parse(run.out);
+    EXPECT_EQ(model["trackName"], "Chesterfield Karting Circuit");
+    EXPECT_EQ(model["lap"], 5);
+    EXPECT_EQ(model["carID"], 3);
+    const auto& player = model["player"][2];
+    EXPECT_EQ(player["isPlayer"], true);
+    EXPECT_EQ(player["name"], "Pat Player");
+    EXPECT_EQ(player["timing"]["4"]["curLapTime"], 92.5);
+    EXPECT_EQ(model["player"][0]["name"], "Driver 1");
+}
+
 TEST(DecodeCommand, CompanionFilesWithABadLine)
 {
     const auto path = (std::filesystem::temp_directory_path() / "velkor_decode_bad.jsonl").string();

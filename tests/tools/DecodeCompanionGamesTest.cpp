@@ -22,6 +22,7 @@ TEST(DecodeCommand, CompanionGamesLapCrossing)
         {"AC", "ac", "Old Mill Gp"},
         {"RF2", "rf2", "Portland International Raceway"},
         {"AMS", "ams", "Interlagos"},
+        {"IR", "ir", "Spa-Francorchamps"},
     };
     for (const Case& c : cases) {
         const std::string file =

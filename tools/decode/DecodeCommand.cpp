@@ -17,8 +17,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: velkor-decode --interface CODE [--each] [--stream] [--resources DIR] FILE...\n"
     "  Feeds recorded datagrams to the decoder of an interface and prints the telemetry model as JSON.\n"
-    "  --interface CODE  F12016, F12017, F12018, FM7, PCARS or PCARS2; R3E, AC, RF2 or AMS for the\n"
-    "                    companion's JSON messages, one message a line in each FILE\n"
+    "  --interface CODE  F12016, F12017, F12018, FM7, PCARS or PCARS2; R3E, AC, RF2, AMS, IR or\n"
+    "                    PCARS2SM (Project CARS 2 read from shared memory) for the companion's JSON\n"
+    "                    messages, one message a line in each FILE\n"
     "  --each            print the model after every datagram, one JSON document per line\n"
     "                    (default: once, after the last datagram)\n"
     "  --stream          each FILE holds many datagrams, each preceded by its length as a\n"
@@ -35,9 +36,16 @@ struct Options
     std::vector<std::string> files;
 };
 
+/// Project CARS 2 shares its text code between its UDP datagrams and its shared-memory messages;
+/// "PCARS2" stays the datagrams, this code names the messages.
+constexpr std::string_view kPCars2SharedMemoryCode = "PCARS2SM";
+
 /// The binary interfaces and the companion games by their text codes.
 std::optional<int> knownInterface(std::string_view code)
 {
+    if (code == kPCars2SharedMemoryCode) {
+        return INTERFACE_PCARS2_SHAREDMEM;
+    }
     for (int i :
          {INTERFACE_F12016, INTERFACE_F12017, INTERFACE_F12018, INTERFACE_FM7, INTERFACE_PCARS, INTERFACE_PCARS2}) {
         if (interfaceCodeText(i) == code) {
