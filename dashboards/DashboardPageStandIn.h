@@ -29,7 +29,7 @@ struct PageStandInSpec
     bool layoutSignals;      ///< handles signal functions 202 and 203 while shown
 };
 
-/// The spec of one of the six page scenes; null for another name.
+/// The description of one of the six page scenes; null for another name.
 const PageStandInSpec* pageStandInSpec(std::string_view scene);
 
 /// Stands in for a dashboard, timing, graph or map page until the real page lands: a few live texts from the model,

@@ -86,7 +86,7 @@ TEST_F(GetStringTest, OpensWithItsTextsAndTheDefaultAsText)
     {
         json value;
         const char* shown;
-    } defaults[] = {{0, "0"}, {20777, "20777"}, {"192.168.1.20", "192.168.1.20"}, {nullptr, ""}, {2.5, "2.5"}};
+    } defaults[] = {{0, "0"}, {20777, "20777"}, {"127.0.0.20", "127.0.0.20"}, {nullptr, ""}, {2.5, "2.5"}};
     for (const auto& d : defaults) {
         prompt->getString(recorder(answers), "Port Override", "Enter the port", d.value);
         EXPECT_EQ(prompt->field()->text().toStdString(), d.shown) << d.value.dump();
@@ -123,9 +123,9 @@ TEST_F(GetStringTest, AnswersOnceWithOkCancelOrTheReturnKey)
 
     // The keyboard's return key submits like OK.
     prompt->getString(recorder(answers), "IP", {}, "");
-    type("192.168.1.20");
+    type("127.0.0.20");
     pressReturn();
-    EXPECT_EQ(answers.back(), (Answer{true, "192.168.1.20"}));
+    EXPECT_EQ(answers.back(), (Answer{true, "127.0.0.20"}));
     EXPECT_EQ(answers.size(), 3u);
 
     // After the answer nothing answers again until the next getString. The prompt is hidden, so the taps fall
@@ -142,11 +142,11 @@ TEST_F(GetStringTest, ASecondPromptTakesOverAndTheFirstCallbackIsNeverCalled)
     std::vector<Answer> first;
     std::vector<Answer> second;
     prompt->getString(recorder(first), "Port", "first", 1);
-    prompt->getString(recorder(second), "IP", "second", "10.0.0.1");
+    prompt->getString(recorder(second), "IP", "second", "127.0.0.9");
     EXPECT_EQ(testing::textIn(prompt->header()), "IP");
     tapOn(prompt->okImage());
     EXPECT_TRUE(first.empty());
-    EXPECT_EQ(second, (std::vector<Answer>{{true, "10.0.0.1"}}));
+    EXPECT_EQ(second, (std::vector<Answer>{{true, "127.0.0.9"}}));
 }
 
 TEST_F(GetStringTest, TouchesOnTheBackdropAreSwallowedAndCloseNothing)
