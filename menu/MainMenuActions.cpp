@@ -190,6 +190,7 @@ void MainMenuActions::updateSyncStatus()
     const bool enabled = s_.cloud.loggedIn().has_value() && !s_.app.config.isOn(keys::DisableVLCloudSync);
     view_.uploadValue->setText(enabled ? QStringLiteral("ENABLED") : QStringLiteral("DISABLED"));
     view_.uploadValue->setColor(enabled ? colours::SYNC_ENABLED : colours::SYNC_DISABLED);
+    centreUploadStatus(view_);
 }
 
 void MainMenuActions::overlayEnded()

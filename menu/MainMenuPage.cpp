@@ -42,7 +42,6 @@ widgets::WidgetFonts fontsOf(const FrameContext& g)
 }
 
 constexpr double kPlatformTextAlpha = 0.8;
-constexpr double kHintTextOffset = 210;
 
 } // namespace
 
@@ -352,7 +351,7 @@ void MainMenuPage::showArrow(const TileView* tile)
     view_.layers.hint->setY(view_.layers.tiles->y());
     view_.arrow->setPosition(x, HINT_ARROW_Y);
     view_.arrow->setScales(1, 1);
-    view_.hintText->setPosition(x > 100 ? x - kHintTextOffset : x + kHintTextOffset, HINT_TEXT_Y);
+    view_.hintText->setPosition(x > 100 ? x - HINT_TEXT_OFFSET : x + HINT_TEXT_OFFSET, HINT_TEXT_Y);
     view_.layers.hint->setVisible(true);
     view_.compareButton->setVisible(true);
     animateArrow();

@@ -31,12 +31,12 @@ constexpr double kLogoFrameSize = 128;
 
 // The status lines under the title, top to bottom, and the setup button under them: all of it has to fit between
 // the title's tag line and the tiles' top edge once the tile layer has moved down for a selection.
-constexpr double kUploadY = -102;
-constexpr double kAddressY = -81;
-constexpr double kDeviceGroupY = -61;
-constexpr double kNoticeY = -41;
-constexpr double kWaitingY = -19;
-constexpr double kSetupButtonY = 10;
+constexpr double kUploadY = -108;
+constexpr double kAddressY = -87;
+constexpr double kDeviceGroupY = -68;
+constexpr double kNoticeY = -49;
+constexpr double kWaitingY = -28;
+constexpr double kSetupButtonY = 12;
 
 DisplayGroup* addLayer(DisplayGroup& root)
 {
@@ -84,6 +84,14 @@ const TileView* MainMenuView::tile(int interfaceCode) const
     return nullptr;
 }
 
+void centreUploadStatus(const MainMenuView& view)
+{
+    const double labelWidth = view.uploadLabel->naturalWidth();
+    const double left = -(labelWidth + view.uploadValue->naturalWidth()) / 2;
+    view.uploadLabel->setPosition(left, kUploadY);
+    view.uploadValue->setPosition(left + labelWidth, kUploadY);
+}
+
 MainMenuView buildMainMenuView(DisplayGroup& root, const widgets::WidgetContext& ctx,
                                const widgets::StageGeometry& stage, const nlohmann::json& storedDeviceGroup,
                                widgets::UIControl_Button::ClickCallback onButtonClick)
@@ -103,17 +111,16 @@ MainMenuView buildMainMenuView(DisplayGroup& root, const widgets::WidgetContext&
     addImage(l.base, ctx, "treadbg.png", 1600, 1090, 0, 0);
     addImage(l.base, ctx, "mainmenu.png", 500, 300, 0, -140);
     v.version = addText(l.base, ctx, toQString(VERSION_STRING), Font::systemBold(), 20, 0, 0, colours::GOLD);
-    v.version->setAnchor(1, 1);
-    v.version->setPosition(240, -262);
+    // Beside the top of the name's last letter, clear of the account text in the corner above.
+    v.version->setAnchor(0, 1);
+    v.version->setPosition(236, -232);
 
-    // The upload status: its label ends just left of the centre and the value follows it.
+    // The upload status: the value follows its label; the pair is centred whenever the value changes.
     v.uploadLabel =
         addStatusLine(l.base, ctx, QStringLiteral("Upload Race Results: "), 20, kUploadY, Color::grey(0.85));
-    v.uploadLabel->setAnchor(1, 0.5);
-    v.uploadLabel->setPosition(50, kUploadY);
+    v.uploadLabel->setAnchor(0, 0.5);
     v.uploadValue = addStatusLine(l.base, ctx, QString(), 20, kUploadY, colours::SYNC_DISABLED);
     v.uploadValue->setAnchor(0, 0.5);
-    v.uploadValue->setPosition(50, kUploadY);
     v.addressLine = addStatusLine(l.base, ctx, QString(), 18, kAddressY, Color::grey(0.85));
     v.deviceGroupLine = addStatusLine(l.base, ctx, QString::fromStdString(deviceGroupText(storedDeviceGroup)), 18,
                                       kDeviceGroupY, colours::GOLD);
@@ -152,6 +159,10 @@ MainMenuView buildMainMenuView(DisplayGroup& root, const widgets::WidgetContext&
         v.arrow->setTint(colours::GREEN);
     v.hintText = addText(l.hint, ctx, QStringLiteral("Click on a logo to activate the interface."), Font::systemBold(),
                          20, 0, HINT_TEXT_Y, colours::GREEN);
+    // Centred 210 units beside the arrow, the text must stay narrower than twice that less the arrow's width.
+    const double hintLimit = 2 * (HINT_TEXT_OFFSET - 24);
+    if (v.hintText->naturalWidth() > hintLimit)
+        v.hintText->setXScale(hintLimit / v.hintText->naturalWidth());
     l.hint->setVisible(false);
     return v;
 }

@@ -83,6 +83,11 @@ inline constexpr platform::Color SYNC_ENABLED{0.5, 1, 0.5, 1};
 /// The arrow's and the hint text's heights in the hint layer: 120 below the lower row, the text 20 above it.
 inline constexpr double HINT_ARROW_Y = 230;
 inline constexpr double HINT_TEXT_Y = 210;
+/// How far beside the arrow the hint text's centre lies.
+inline constexpr double HINT_TEXT_OFFSET = 210;
+
+/// Centres the upload status's label and value as one line.
+void centreUploadStatus(const MainMenuView& view);
 
 /// Builds the screen into `root` (the scene's view, centred on the stage); the status lines, the setup button
 /// and the hint start hidden. `onButtonClick` hears both buttons.
