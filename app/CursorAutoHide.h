@@ -38,10 +38,9 @@ public:
     /// Movement or a button: the count starts again, and a hidden cursor comes back. Never consumes the event.
     void onMouseEvent();
 
-    /// GLOBALFUNC_setShowMouseCursorCallback / GLOBALFUNC_setHideMouseCursorCallback: one slot each; an empty
-    /// function clears it.
-    void setShowCallback(std::function<void()> callback) { show_ = std::move(callback); }
-    void setHideCallback(std::function<void()> callback) { hide_ = std::move(callback); }
+    /// The page on screen hears when the cursor comes back or goes: one slot each; an empty function clears it.
+    void GLOBALFUNC_setShowMouseCursorCallback(std::function<void()> callback) { show_ = std::move(callback); }
+    void GLOBALFUNC_setHideMouseCursorCallback(std::function<void()> callback) { hide_ = std::move(callback); }
 
 private:
     void stopTimer();

@@ -64,11 +64,7 @@ void ReloadScenesScene::hide(platform::ScenePhase phase)
         return;
     }
     logLine("[RELOADSCENES]:didHide");
-    time_.cancel(selfRemoveTimer_);
-    selfRemoveTimer_ = time_.start(SELF_REMOVE_AFTER_MS, [this] {
-        selfRemoveTimer_ = 0;
-        manager().removeScene(name());
-    });
+    selfRemoval_.arm(*this);
 }
 
 void ReloadScenesScene::destroy()
@@ -85,8 +81,8 @@ void ReloadScenesScene::cancelTimers()
 {
     time_.cancel(removeTimer_);
     time_.cancel(loadTimer_);
-    time_.cancel(selfRemoveTimer_);
-    removeTimer_ = loadTimer_ = selfRemoveTimer_ = 0;
+    selfRemoval_.cancel();
+    removeTimer_ = loadTimer_ = 0;
 }
 
 } // namespace velkor

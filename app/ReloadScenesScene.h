@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeferredSceneRemoval.h"
 #include "platform/Scene.h"
 #include "platform/TimeSource.h"
 
@@ -42,7 +43,7 @@ private:
     platform::DisplayText* text_ = nullptr;
     platform::TimerId removeTimer_ = 0;
     platform::TimerId loadTimer_ = 0;
-    platform::TimerId selfRemoveTimer_ = 0;
+    DeferredSceneRemoval selfRemoval_{time_, SELF_REMOVE_AFTER_MS};
 };
 
 } // namespace velkor

@@ -15,11 +15,6 @@
 
 namespace velkor::cloud {
 
-LoginPageStandIn::~LoginPageStandIn()
-{
-    time_.cancel(removeTimer_);
-}
-
 bool LoginPageStandIn::desktop() const
 {
     return s_.app.platform.isDesktop() && !s_.app.platform.simulator;
@@ -97,18 +92,13 @@ void LoginPageStandIn::hide(platform::ScenePhase phase)
         return;
     }
     logLine("[LOGINPAGE]:didHide");
-    time_.cancel(removeTimer_);
-    removeTimer_ = time_.start(REMOVE_AFTER_MS, [this] {
-        removeTimer_ = 0;
-        manager().removeScene(name());
-    });
+    removal_.arm(*this);
 }
 
 void LoginPageStandIn::destroy()
 {
     logLine("[LOGINPAGE]:destroy");
-    time_.cancel(removeTimer_);
-    removeTimer_ = 0;
+    removal_.cancel();
 }
 
 } // namespace velkor::cloud

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/DeferredSceneRemoval.h"
 #include "platform/Scene.h"
-#include "platform/TimeSource.h"
 
 namespace velkor {
 class TapLabel;
@@ -18,8 +18,7 @@ class LoginPageStandIn : public platform::Scene
 public:
     static constexpr std::int64_t REMOVE_AFTER_MS = 100;
 
-    explicit LoginPageStandIn(AppServices& services) : s_(services), time_(services.app.time) {}
-    ~LoginPageStandIn() override;
+    explicit LoginPageStandIn(AppServices& services) : s_(services), removal_(services.app.time, REMOVE_AFTER_MS) {}
 
     void create(const nlohmann::json& params) override;
     void show(platform::ScenePhase phase) override;
@@ -35,10 +34,9 @@ private:
     bool desktop() const;
 
     AppServices& s_;
-    platform::TimeSource& time_; // outlives the app: the scene manager frees its scenes last
     TapLabel* skip_ = nullptr;
     TapLabel* fullscreen_ = nullptr;
-    platform::TimerId removeTimer_ = 0;
+    DeferredSceneRemoval removal_;
 };
 
 } // namespace velkor::cloud

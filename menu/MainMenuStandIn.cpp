@@ -27,6 +27,9 @@ constexpr double kTilePitchY = 80;
 
 QString codeText(int interfaceCode)
 {
+    // Both Project CARS 2 codes share a text code; the tile of the companion's reading says so.
+    if (interfaceCode == INTERFACE_PCARS2_SHAREDMEM)
+        return QStringLiteral("PCARS2 SM");
     const std::string_view code = interfaceCodeText(interfaceCode);
     return QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
 }
@@ -105,11 +108,7 @@ void MainMenuStandIn::hide(platform::ScenePhase phase)
         return;
     }
     logLine("[MAINMENU]: didHide");
-    time_.cancel(removeTimer_);
-    removeTimer_ = time_.start(REMOVE_AFTER_MS, [this] {
-        removeTimer_ = 0;
-        manager().removeScene(name());
-    });
+    removal_.arm(*this);
 }
 
 void MainMenuStandIn::destroy()
@@ -123,7 +122,8 @@ void MainMenuStandIn::destroy()
 
 void MainMenuStandIn::cancelTimers()
 {
-    for (platform::TimerId* id : {&waitingTimer_, &selectTimer_, &registerTimer_, &removeTimer_}) {
+    removal_.cancel();
+    for (platform::TimerId* id : {&waitingTimer_, &selectTimer_, &registerTimer_}) {
         time_.cancel(*id);
         *id = 0;
     }

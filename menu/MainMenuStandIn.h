@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/DeferredSceneRemoval.h"
 #include "app/model/HubEvent.h"
 #include "platform/Scene.h"
 #include "platform/TimeSource.h"
@@ -61,7 +62,7 @@ private:
     platform::TimerId waitingTimer_ = 0;
     platform::TimerId selectTimer_ = 0;
     platform::TimerId registerTimer_ = 0;
-    platform::TimerId removeTimer_ = 0;
+    DeferredSceneRemoval removal_{time_, REMOVE_AFTER_MS};
 };
 
 } // namespace velkor::menu

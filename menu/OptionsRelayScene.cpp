@@ -11,7 +11,6 @@ namespace velkor::menu {
 OptionsRelayScene::~OptionsRelayScene()
 {
     time_.cancel(openTimer_);
-    time_.cancel(removeTimer_);
 }
 
 void OptionsRelayScene::create(const nlohmann::json&)
@@ -56,19 +55,15 @@ void OptionsRelayScene::hide(platform::ScenePhase phase)
     logLine("[loadingOptionsPage]:didHide");
     if (parent() != nullptr)
         parent()->overlayEnded(nullptr);
-    time_.cancel(removeTimer_);
-    removeTimer_ = time_.start(REMOVE_AFTER_MS, [this] {
-        removeTimer_ = 0;
-        manager().removeScene(name());
-    });
+    removal_.arm(*this);
 }
 
 void OptionsRelayScene::destroy()
 {
     logLine("[loadingOptionsPage]:destroy");
     time_.cancel(openTimer_);
-    time_.cancel(removeTimer_);
-    openTimer_ = removeTimer_ = 0;
+    openTimer_ = 0;
+    removal_.cancel();
 }
 
 } // namespace velkor::menu

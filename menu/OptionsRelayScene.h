@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/DeferredSceneRemoval.h"
 #include "platform/Scene.h"
 #include "platform/TimeSource.h"
 
@@ -31,7 +32,7 @@ private:
     AppServices& s_;
     platform::TimeSource& time_; // outlives the app: the scene manager frees its scenes last
     platform::TimerId openTimer_ = 0;
-    platform::TimerId removeTimer_ = 0;
+    DeferredSceneRemoval removal_{time_, REMOVE_AFTER_MS};
 };
 
 } // namespace velkor::menu

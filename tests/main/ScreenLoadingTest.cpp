@@ -184,8 +184,8 @@ TEST(ScreenLoading, CursorHidesAfterFiveQuietSecondsAndComesBackWithTheMouse)
     t.start();
     int shown = 0;
     int hidden = 0;
-    t.app->cursor().setShowCallback([&] { ++shown; });
-    t.app->cursor().setHideCallback([&] { ++hidden; });
+    t.app->cursor().GLOBALFUNC_setShowMouseCursorCallback([&] { ++shown; });
+    t.app->cursor().GLOBALFUNC_setHideMouseCursorCallback([&] { ++hidden; });
     t.time.advance(4999);
     EXPECT_FALSE(t.app->globals().bCursorHidden);
     t.time.advance(1);
@@ -205,8 +205,8 @@ TEST(ScreenLoading, CursorHidesAfterFiveQuietSecondsAndComesBackWithTheMouse)
     EXPECT_EQ(hidden, 2);
 
     // Without callbacks it works the same; after a screen load the next tick hides it.
-    t.app->cursor().setShowCallback({});
-    t.app->cursor().setHideCallback({});
+    t.app->cursor().GLOBALFUNC_setShowMouseCursorCallback({});
+    t.app->cursor().GLOBALFUNC_setHideMouseCursorCallback({});
     t.input.mouse({platform::MouseEventType::Down, 10, 10, true});
     EXPECT_FALSE(t.app->globals().bCursorHidden);
     t.app->screens().LoadAppScreens();
