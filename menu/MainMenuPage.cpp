@@ -56,7 +56,6 @@ MainMenuPage::~MainMenuPage()
 {
     // Only what refers to this object is stopped here; the display objects go with the view.
     cancelTimers();
-    time_.cancel(removalTimer_);
     time_.cancel(arrowRepeatTimer_);
     transitions_.cancel(arrowMove_);
     transitions_.cancel(tileMove_);
@@ -139,11 +138,7 @@ void MainMenuPage::hide(ScenePhase phase)
         return;
     }
     logLine("[MAINMENU]:didHide");
-    time_.cancel(removalTimer_);
-    removalTimer_ = time_.start(REMOVE_AFTER_MS, [this] {
-        removalTimer_ = 0;
-        manager().removeScene(name());
-    });
+    removal_.arm(*this);
 }
 
 void MainMenuPage::destroy()

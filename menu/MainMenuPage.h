@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeferredSceneRemoval.h"
 #include "app/FrameInput.h"
 #include "app/model/HubEvent.h"
 #include "menu/MainMenuActions.h"
@@ -98,10 +99,10 @@ private:
     platform::TimerId autoSelectTimer_ = 0;
     platform::TimerId deviceOverlayTimer_ = 0;
     platform::TimerId registrationTimer_ = 0;
-    platform::TimerId removalTimer_ = 0;
     platform::TimerId arrowRepeatTimer_ = 0;
     platform::TransitionId tileMove_ = 0;
     platform::TransitionId arrowMove_ = 0;
+    DeferredSceneRemoval removal_{time_, REMOVE_AFTER_MS};
 };
 
 } // namespace velkor::menu
