@@ -61,8 +61,8 @@ TEST(MainMenuEndToEnd, AGameChosenThroughATileHandsOverOnItsFirstLoopbackDatagra
     EXPECT_TRUE(t.fakes.alerts.alerts.empty());
 }
 
-// Review images of the menu as it first shows (with the hint) and with a game chosen, on the reference screen and
-// on a 16:9 full-HD screen: <build>/review/menu/mainmenu_<state>_<width>x<height>.png.
+// Review images of the menu as it first shows (with the hint), with a game chosen and with the getting-started box
+// open, on the reference screen and on a 16:9 full-HD screen: <build>/review/menu/mainmenu_<state>_<w>x<h>.png.
 TEST(MainMenuSnapshot, WritesTheMenuAt960x640And1920x1080)
 {
     const QDir out(QStringLiteral(VELKOR_MENU_REVIEW_DIR));
@@ -93,6 +93,10 @@ TEST(MainMenuSnapshot, WritesTheMenuAt960x640And1920x1080)
         t.time.advance(MainMenuPage::TEXTS_AFTER_MS + MainMenuPage::APPLY_AFTER_MS);
         const QImage chosen = write("chosen");
         EXPECT_NE(first, chosen);
+
+        t.tap(centreOf(menu->screen().help));
+        ASSERT_TRUE(menu->actions().infoBox().isOpen());
+        write("help");
     }
 }
 
