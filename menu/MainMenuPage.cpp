@@ -354,29 +354,28 @@ void MainMenuPage::showArrow(const TileView* tile)
 
 void MainMenuPage::animateArrow()
 {
-    TransitionSpec up;
-    up.y = HINT_TEXT_Y - 9;
-    up.xScale = 0.85;
-    up.yScale = 1.2;
-    up.timeMs = 500;
-    up.easing = Easing::OutQuad;
-    up.onComplete = [this] {
-        TransitionSpec down;
-        down.y = HINT_TEXT_Y - 2;
-        down.xScale = 1;
-        down.yScale = 1;
-        down.timeMs = 500;
-        down.easing = Easing::InQuad;
-        down.onComplete = [this] {
+    // Up and stretched, then back down at its own scale, again and again while the hint is shown.
+    moveArrow(HINT_TEXT_Y - 9, {0.85, 1.2}, Easing::OutQuad, [this] {
+        moveArrow(HINT_TEXT_Y - 2, {1, 1}, Easing::InQuad, [this] {
             arrowMove_ = 0;
             arrowRepeatTimer_ = time_.start(1, [this] {
                 arrowRepeatTimer_ = 0;
                 animateArrow();
             });
-        };
-        arrowMove_ = transitions_.to(view_.arrow, std::move(down));
-    };
-    arrowMove_ = transitions_.to(view_.arrow, std::move(up));
+        });
+    });
+}
+
+void MainMenuPage::moveArrow(double y, QPointF scale, Easing easing, std::function<void()> done)
+{
+    TransitionSpec move;
+    move.y = y;
+    move.xScale = scale.x();
+    move.yScale = scale.y();
+    move.timeMs = ARROW_STEP_MS;
+    move.easing = easing;
+    move.onComplete = std::move(done);
+    arrowMove_ = transitions_.to(view_.arrow, std::move(move));
 }
 
 void MainMenuPage::hideArrow()

@@ -11,6 +11,7 @@
 #include "widgets/StageGeometry.h"
 #include "widgets/WidgetContext.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -40,6 +41,7 @@ public:
     static constexpr std::int64_t REMOVE_AFTER_MS = 100;
     static constexpr std::int64_t FADE_MS = 500;
     static constexpr std::int64_t MOVE_MS = 500;
+    static constexpr std::int64_t ARROW_STEP_MS = 500;
 
     explicit MainMenuPage(AppServices& services);
     ~MainMenuPage() override;
@@ -78,6 +80,7 @@ private:
     void setNotice(const QString& text);
     void fadeTo(platform::DisplayObject* object, double alpha);
     void animateArrow();
+    void moveArrow(double y, QPointF scale, platform::Easing easing, std::function<void()> done);
     void attachTileTouches();
     void detachTileTouches();
     void cancelTimers();

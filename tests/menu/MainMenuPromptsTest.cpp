@@ -22,6 +22,17 @@ protected:
     UIControl_GetString& prompt() { return *menu()->actions().prompt(); }
     widgets::UIControl_PopupMenu& cogMenu() { return *menu()->actions().cogMenu(); }
     bool pickFromCog(const QString& label) { return pick(menu()->screen().cog, &cogMenu(), label); }
+    /// Sends one datagram from a loopback peer to `port` and lets the receiver poll; true when the menu handed over.
+    bool deliver(std::uint16_t port, const std::string& datagram)
+    {
+        EXPECT_TRUE(game.send(port, datagram));
+        EXPECT_TRUE(game.settle().empty());
+        t.time.advance(25);
+        return menu()->handedOver();
+    }
+
+    test::LoopbackPeer game;
+
     /// A tap far from the cog menu, on its catcher.
     void dismiss() { t.tap({700, 200}); }
     /// Types `text` into the open prompt and confirms it with the tick.
@@ -137,21 +148,14 @@ TEST_F(MenuPromptTest, TheSenderFilterPromptStoresTheTextAndFiltersAtOnce)
     EXPECT_EQ(t.log.count("UpdateInterface"), interfaceRuns) << "the game is not selected again";
 
     // Our loopback sender is not 127.0.0.2: its telemetry is dropped until the filter is cleared.
-    test::LoopbackPeer game;
     const std::string datagram(1367, '\0');
-    ASSERT_TRUE(game.send(port, datagram));
-    ASSERT_TRUE(game.settle().empty());
-    t.time.advance(25);
-    EXPECT_FALSE(menu()->handedOver());
+    EXPECT_FALSE(deliver(port, datagram));
 
     ASSERT_TRUE(pickFromCog("Set IP Address Filter"));
     answer(QString());
     EXPECT_EQ(config().getValue("IPFilter"), "");
     EXPECT_EQ(notice(), "");
-    ASSERT_TRUE(game.send(port, datagram));
-    ASSERT_TRUE(game.settle().empty());
-    t.time.advance(25);
-    EXPECT_TRUE(menu()->handedOver());
+    EXPECT_TRUE(deliver(port, datagram));
 }
 
 TEST_F(MenuPromptTest, ChoosingAnotherGameClearsTheReceiversFilterButKeepsTheSetting)
@@ -159,15 +163,14 @@ TEST_F(MenuPromptTest, ChoosingAnotherGameClearsTheReceiversFilterButKeepsTheSet
     nlohmann::json settings = testing::tipsConfirmed();
     const std::uint16_t port = test::freeUdpPort();
     settings["PortOverride_Interface1"] = port;
+    settings["PortOverride_Interface8"] = port;
     settings["IPFilter"] = "127.0.0.2";
     start({"android", false}, settings);
+    selectGame(INTERFACE_PCARS2);
+    EXPECT_FALSE(deliver(port, std::string(1367, '\0'))) << "Project CARS 2 takes the filter";
     selectGame(INTERFACE_F12016);
     EXPECT_EQ(notice(), "Using Alternate Port " + std::to_string(port));
-    test::LoopbackPeer game;
-    ASSERT_TRUE(game.send(port, std::string(1289, '\0')));
-    ASSERT_TRUE(game.settle().empty());
-    t.time.advance(25);
-    EXPECT_TRUE(menu()->handedOver()) << "every sender is accepted for F1 2016";
+    EXPECT_TRUE(deliver(port, std::string(1289, '\0'))) << "every sender is accepted for F1 2016";
     EXPECT_EQ(config().getValue("IPFilter"), "127.0.0.2");
 }
 
