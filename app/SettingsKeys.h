@@ -44,6 +44,31 @@ inline const Value AppStartCount{"AppStartCount", 0};
 inline const Value MakerWebSite{"MakerWebSite", ""};
 /// Base address of the web service (sign-in, version check, session upload), http or https.
 inline const Value CloudServiceEndpoint{"CloudServiceEndpoint", ""};
+/// The cloud service's web site for people (account portal: racing history), http or https.
+inline const Value CloudWebSite{"CloudWebSite", ""};
+/// The product's own web page, opened by "Yes" of the rate prompt where the platform has no app store.
+inline const Value ProductWebPage{"ProductWebPage", ""};
+/// The app's identifiers in the app stores, for their rating pages.
+inline const Value AppStoreIdIos{"AppStoreIdIos", ""};
+inline const Value AppStoreIdAndroid{"AppStoreIdAndroid", ""};
+/// The maker's support e-mail address, named on the second page of the getting-started box.
+inline const Value SupportEmail{"SupportEmail", ""};
+
+// Main menu.
+/// The only sender whose telemetry Project CARS and Project CARS 2 accept; "" accepts every sender.
+inline const Value IPFilter{"IPFilter", ""};
+/// Set once the user has rated the app or declined to; read without a default.
+inline const Toggle AppRated{"AppRated"};
+/// The cloud account's device overlay has been accepted by the web service.
+inline const Toggle DeviceConfirmed{"DeviceConfirmed", false};
+/// This device does not upload its race results.
+inline const Toggle DisableVLCloudSync{"DisableVLCloudSync", false};
+// The "Did you know?" tips: each toggle turns true when the user has confirmed its tip.
+inline const Toggle TipSwipeLiteHud{"notify_SwipeLiteHud"};
+inline const Toggle TipSwipeRacePage{"notify_SwipeRacePage"};
+inline const Toggle TipShiftBeep{"notify_ShiftBeep"};
+inline const Toggle TipWinAvailable{"notify_WinAvailable"};
+inline const Toggle TipGettingLagPCARS2{"notify_GettingLagPCARS2"};
 
 // Page cycle: hidden pages.
 inline const Toggle HidePageVehicle{"HidePageVehicle"};

@@ -48,7 +48,8 @@ public:
         pc2_udpAndSMWarningShown_ = false;
     }
 
-    const PCarsSlots& slots() const { return slots_; }
+    /// The car slots (named so that Qt's "slots" macro cannot reach it in files that include Qt first).
+    const PCarsSlots& carSlots() const { return slots_; }
     bool sharedMemoryDetected() const { return pc2_sharedMemoryDetected_; }
 
 private:

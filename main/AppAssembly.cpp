@@ -6,7 +6,7 @@
 #include "cloud/CloudManagerStandIn.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
-#include "menu/MainMenuStandIn.h"
+#include "menu/MainMenuPage.h"
 #include "menu/OptionsPageStandIn.h"
 #include "menu/OptionsRelayScene.h"
 
@@ -62,7 +62,7 @@ void registerScenes(VelkorApp& app)
     app.registerScene(std::string(scenes::LoginPage),
                       [](AppServices& s) { return std::make_unique<cloud::LoginPageStandIn>(s); });
     app.registerScene(std::string(scenes::MainMenuPage),
-                      [](AppServices& s) { return std::make_unique<menu::MainMenuStandIn>(s); });
+                      [](AppServices& s) { return std::make_unique<menu::MainMenuPage>(s); });
     app.registerScene(std::string(menu::OptionsRelayScene::NAME),
                       [](AppServices& s) { return std::make_unique<menu::OptionsRelayScene>(s); });
     app.registerScene(std::string(menu::OptionsRelayScene::OPTIONS),

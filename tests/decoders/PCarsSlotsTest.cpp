@@ -276,7 +276,7 @@ TEST_F(PCarsSlotsTest, CarCountDropWaitsForNamesAndMatchesRecordsByTiming)
     EXPECT_EQ(t.player.get(5)->name, "P20") << "moved in from the slot the drop emptied";
     EXPECT_EQ(t.player.get(5)->rp, 5);
     EXPECT_EQ(t.player.get(20)->name, "");
-    EXPECT_EQ(host.decoder.pcars().slots().waitOnStringsCount(), 0) << "a match ends the wait";
+    EXPECT_EQ(host.decoder.pcars().carSlots().waitOnStringsCount(), 0) << "a match ends the wait";
     EXPECT_EQ(t.player.get(7)->lapDist, 70) << "later slots are updated again";
 }
 
@@ -308,13 +308,13 @@ TEST_F(PCarsSlotsTest, AStringsPacketReachingTheLastCarEndsTheWait)
     decodeTwice(field(10));
     nameAll(10);
     decode(field(9));
-    EXPECT_EQ(host.decoder.pcars().slots().waitOnStringsCount(), pcars::PCarsSlots::kNameWaitPackets);
+    EXPECT_EQ(host.decoder.pcars().carSlots().waitOnStringsCount(), pcars::PCarsSlots::kNameWaitPackets);
     test::PCarsStringsFields s;
     for (int k = 1; k <= 9; ++k) {
         s.names[std::size_t(k - 1)] = "P" + std::to_string(k);
     }
     host.pcars(test::buildPCarsStrings(s));
-    EXPECT_EQ(host.decoder.pcars().slots().waitOnStringsCount(), 0);
+    EXPECT_EQ(host.decoder.pcars().carSlots().waitOnStringsCount(), 0);
     EXPECT_EQ(t.player.get(10)->name, "P10") << "the name pass itself leaves slots past the count alone";
 }
 

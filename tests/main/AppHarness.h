@@ -60,8 +60,9 @@ public:
         file.write(text.data(), static_cast<qint64>(text.size()));
     }
 
-    /// Makes and starts the app on `platform` (desktop Linux unless told otherwise).
-    void start(PlatformInfo platform = {})
+    /// Makes and starts the app on `platform` (desktop Linux unless told otherwise) with the subsystems' parts
+    /// (main's unless a test brings its own, e.g. a cloud manager that is signed in).
+    void start(PlatformInfo platform = {}, AppParts parts = appParts())
     {
         NetworkOptions network;
         network.bindAddress = "127.0.0.1";
@@ -73,7 +74,7 @@ public:
             std::make_unique<VelkorApp>(AppPlatform{time, stage, input, transitions, scenes, display, fakes.services(),
                                                     window, screen, std::move(platform), "test 1.0", network,
                                                     [this] { return wallClock; }, [this] { ++exits; }, application},
-                                        appParts());
+                                        std::move(parts));
         registerScenes(*app);
         app->start();
     }

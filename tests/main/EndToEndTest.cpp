@@ -7,7 +7,9 @@
 #include "app/model/Constants.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
-#include "menu/MainMenuStandIn.h"
+#include "menu/MainMenuPage.h"
+#include "platform/DisplayRect.h"
+#include "platform/DisplayText.h"
 #include "support/Loopback.h"
 #include "support/R3eMessages.h"
 
@@ -22,6 +24,11 @@ using test::TestApp;
 TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
 {
     TestApp t;
+    // The tips of a first start would cover the menu.
+    t.storeSettings({{"notify_SwipeLiteHud", true},
+                     {"notify_SwipeRacePage", true},
+                     {"notify_ShiftBeep", true},
+                     {"notify_WinAvailable", true}});
     t.start();
     auto* login = t.sceneAs<cloud::LoginPageStandIn>("loginPage");
     ASSERT_NE(login, nullptr);
@@ -30,18 +37,19 @@ TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
 
     const std::uint16_t port = test::freeUdpPort();
     t.app->config().setValue("PortOverride_Interface" + std::to_string(INTERFACE_R3E), port);
-    auto* menu = t.sceneAs<menu::MainMenuStandIn>("mainmenuPage");
+    auto* menu = t.sceneAs<menu::MainMenuPage>("mainmenuPage");
     ASSERT_NE(menu, nullptr);
-    const QPointF tile = menu->tile(INTERFACE_R3E)->contentCentre();
+    const platform::DisplayRect* face = menu->screen().tile(INTERFACE_R3E)->face;
+    const QPointF tile = face->localToContent(face->boundingRect().center());
     t.input.touch(platform::TouchPhase::Began, 1, tile); // a tile selects on "began"
     t.input.touch(platform::TouchPhase::Ended, 1, tile);
     t.time.advance(500);
-    EXPECT_EQ(menu->statusText(), "Waiting for R3E telemetry..");
+    EXPECT_EQ(menu->screen().waitingLine->text(), "Waiting for VL Transmitter Signal...");
     EXPECT_EQ(t.app->frame().GetInterface(), INTERFACE_NONE);
     t.time.advance(2000);
     ASSERT_EQ(t.app->frame().GetInterface(), INTERFACE_R3E);
     ASSERT_EQ(t.app->net().connectedPort(), port);
-    EXPECT_EQ(menu->statusText(), "Device IP: 127.0.0.1");
+    EXPECT_EQ(menu->screen().addressLine->text(), "Device IP: 127.0.0.1");
 
     test::LoopbackPeer companion;
     ASSERT_TRUE(companion.send(port, test::r3eUpdate().dump()));

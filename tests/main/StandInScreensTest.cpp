@@ -7,7 +7,6 @@
 #include "app/model/Constants.h"
 #include "app/model/TelemetryHub.h"
 #include "dashboards/DashboardPageStandIn.h"
-#include "menu/MainMenuStandIn.h"
 #include "menu/OptionsPageStandIn.h"
 
 #include <QTimer>
@@ -115,29 +114,6 @@ TEST(StandInScreens, ADisabledPageDoesNoTelemetryWork)
     t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
     EXPECT_EQ(graph->updates(), 0);
     EXPECT_EQ(timing->updates(), 1);
-}
-
-TEST(StandInScreens, MenuStopsTheListenerConsumesTapsAndIsBuiltAnewOnEveryVisit)
-{
-    TestApp t;
-    t.start({"android", false});
-    auto* menu = t.sceneAs<menu::MainMenuStandIn>("mainmenuPage");
-    ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(t.log.contains("Stopping Host Search"));
-    EXPECT_TRUE(t.log.contains("GLOBAL:getLoggedInUserName, not logged in!"));
-    t.app->frame().SetInterface(INTERFACE_R3E);
-    t.tap({10, 10});
-    t.time.advance(10);
-    EXPECT_EQ(t.current(), "mainmenuPage");
-
-    t.app->frame().processSignalFunc(SIGNAL_VEHICLE_PAGE);
-    t.time.advance(100);
-    EXPECT_EQ(t.scenes.scene("mainmenuPage"), nullptr);
-    t.input.key({platform::KeyPhase::Down, "back"});
-    EXPECT_EQ(t.current(), "mainmenuPage"); // Android's back key
-    auto* again = t.sceneAs<menu::MainMenuStandIn>("mainmenuPage");
-    ASSERT_NE(again, nullptr);
-    EXPECT_FALSE(again->handedOver());
 }
 
 TEST(StandInScreens, AnErrorEscapingAHandlerBringsUpTheAlertAndTheLoopGoesOn)

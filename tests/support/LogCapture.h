@@ -26,6 +26,13 @@ public:
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
+    /// How many lines contain `text`.
+    long count(std::string_view text) const
+    {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
     std::vector<std::string> lines;
 };
 

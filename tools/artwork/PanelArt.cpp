@@ -84,9 +84,10 @@ void treadBackground(QPainter& p)
 void titleImage(QPainter& p)
 {
     const QRectF area(0, 0, 500, 300);
+    // The name sits in the upper part: the main menu puts its status lines over the image's lower part.
     // Speed streaks behind the name.
     for (int i = 0; i < 9; ++i) {
-        const double y = 98 + i * 12;
+        const double y = 22 + i * 12;
         QLinearGradient streak(0, y, 500, y);
         streak.setColorAt(0, rgb(1, 0.55, 0.1, 0.0));
         streak.setColorAt(0.5, rgb(1, 0.55, 0.1, 0.08 + 0.02 * (i % 3)));
@@ -99,12 +100,12 @@ void titleImage(QPainter& p)
     QPainterPath name;
     name.addText(0, 0, f, "VELKOR");
     const QRectF b = name.boundingRect();
-    name.translate(250 - b.center().x(), 150 - b.center().y());
+    name.translate(250 - b.center().x(), 74 - b.center().y());
     p.save();
     p.translate(4, 5);
     p.fillPath(name, grey(0, 0.6));
     p.restore();
-    QLinearGradient metal(0, 90, 0, 210);
+    QLinearGradient metal(0, 14, 0, 134);
     metal.setColorAt(0, grey(1));
     metal.setColorAt(0.48, grey(0.82));
     metal.setColorAt(0.52, grey(0.55));
@@ -112,10 +113,10 @@ void titleImage(QPainter& p)
     p.setPen(QPen(grey(0.1), 2));
     p.setBrush(metal);
     p.drawPath(name);
-    p.fillRect(QRectF(60, 222, 380, 4), rgb(1, 0.62, 0.1));
+    p.fillRect(QRectF(60, 136, 380, 4), rgb(1, 0.62, 0.1));
     QFont tag = face(Face::Label, 22);
     tag.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-    centredText(p, QPointF(250, 250), "TELEMETRY DASHBOARD", tag, grey(0.85));
+    centredText(p, QPointF(250, 156), "TELEMETRY DASHBOARD", tag, grey(0.85));
     Q_UNUSED(area);
 }
 

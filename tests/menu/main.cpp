@@ -1,0 +1,2 @@
+// The menu runs inside the assembled app, on its own Application (the text prompt needs widgets).
+#include "support/ApplicationTestMain.h"
