@@ -36,6 +36,14 @@ inline const Value FontText{"FontText", SystemFontBold};
 inline const Value FontNumeric{"FontNumeric", SystemFontBold};
 inline const Value FontLapTimes{"FontLapTimes", SystemFontBold};
 inline const Value FontGear{"FontGear", SystemFontBold};
+/// How often telemetry has reached a page (the main menu's hand-over counts it).
+inline const Value AppStartCount{"AppStartCount", 0};
+
+// Web addresses, empty by default: nothing is asked of the network or opened until they are set.
+/// The maker's web site, opened by the update offer when the version reply names no download link.
+inline const Value MakerWebSite{"MakerWebSite", ""};
+/// Base address of the web service (sign-in, version check, session upload), http or https.
+inline const Value CloudServiceEndpoint{"CloudServiceEndpoint", ""};
 
 // Page cycle: hidden pages.
 inline const Toggle HidePageVehicle{"HidePageVehicle"};

@@ -8,7 +8,7 @@ namespace velkor::platform {
 class QtClipboard : public Clipboard
 {
 public:
-    void setText(const std::string& text) override;
+    bool setText(const std::string& text) override;
     std::string text() const override;
 };
 

@@ -144,10 +144,19 @@ TEST(FakeSoundService, ChannelEndsOnceWithItsOutcome)
 TEST(QtClipboard, RoundTripsUtf8Text)
 {
     QtClipboard clipboard;
-    clipboard.setText("Lap 3\t1:23.456 \xc2\xb0"
-                      "C\r\n");
+    EXPECT_TRUE(clipboard.setText("Lap 3\t1:23.456 \xc2\xb0"
+                                  "C\r\n"));
     EXPECT_EQ(clipboard.text(), "Lap 3\t1:23.456 \xc2\xb0"
                                 "C\r\n");
+}
+
+TEST(QtClipboard, RefusesTextThatIsNotUtf8)
+{
+    QtClipboard clipboard;
+    ASSERT_TRUE(clipboard.setText("before"));
+    EXPECT_FALSE(clipboard.setText("Spa \xB0"
+                                   "C"));
+    EXPECT_EQ(clipboard.text(), "before");
 }
 
 TEST(StandardDirectories, DocumentsAndCachesExist)

@@ -1,13 +1,2 @@
-#include "platform/Application.h"
-
-#include <gtest/gtest.h>
-
-// The platform tests run on the app's own Application, so its error handling is under test too.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    velkor::platform::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+// The platform tests run on the app's own Application.
+#include "support/ApplicationTestMain.h"

@@ -1,0 +1,82 @@
+#include "app/RawStructPacketDecoder.h"
+
+#include "app/model/Log.h"
+#include "app/model/TelemetryHub.h"
+
+namespace velkor {
+namespace {
+
+DecodeAnswer answerOf(const decoders::DecodeResult& r)
+{
+    return {r.isInit, r.isUpdate, r.buttonsDisabled};
+}
+
+} // namespace
+
+RawStructPacketDecoder::RawStructPacketDecoder(TelemetryHub& hub, std::function<double()> clockMs,
+                                               std::function<std::string()> defaultPlayerName, bool simulator)
+    : decoder_([&hub](std::string_view type, Telemetry&) { hub.triggerModelEvent(type); }, std::move(clockMs)),
+      defaultPlayerName_(std::move(defaultPlayerName))
+{
+    decoder_.setDevelopmentSimulator(simulator);
+}
+
+void RawStructPacketDecoder::init()
+{
+    if (defaultPlayerName_)
+        decoder_.setDefaultPlayerName(defaultPlayerName_());
+    decoder_.init();
+}
+
+void RawStructPacketDecoder::setOptions(const PacketDecoderOptions& options)
+{
+    if (defaultPlayerName_)
+        decoder_.setDefaultPlayerName(defaultPlayerName_());
+    decoder_.setOptions(options.useKph, options.useDegF, {options.useAsciiStrings, options.disableButtonsInMenu});
+}
+
+void RawStructPacketDecoder::processSystemEvent(std::string_view eventType, Telemetry& telemetry)
+{
+    decoder_.processSystemEvent(eventType, telemetry);
+}
+
+DecodeAnswer RawStructPacketDecoder::processStructF12016(std::span<const std::byte> datagram, Telemetry& telemetry)
+{
+    return answerOf(decoder_.processStructF12016(datagram, telemetry));
+}
+
+DecodeAnswer RawStructPacketDecoder::withoutReader(const char* format, std::span<const std::byte> datagram,
+                                                   Telemetry& telemetry)
+{
+    if (reported_.insert(format).second)
+        logLine(std::string("[DPRAW] - no reader for ") + format +
+                " datagrams in this build; only button messages act");
+    return answerOf(decoder_.processVLTransmitterFunction(datagram, telemetry));
+}
+
+DecodeAnswer RawStructPacketDecoder::processStructF12017(std::span<const std::byte> datagram, Telemetry& telemetry)
+{
+    return withoutReader("F1 2017", datagram, telemetry);
+}
+
+DecodeAnswer RawStructPacketDecoder::processStructF12018(std::span<const std::byte> datagram, Telemetry& telemetry)
+{
+    return withoutReader("F1 2018", datagram, telemetry);
+}
+
+DecodeAnswer RawStructPacketDecoder::processStructFM7(std::span<const std::byte> datagram, Telemetry& telemetry)
+{
+    return withoutReader("Forza Motorsport 7", datagram, telemetry);
+}
+
+DecodeAnswer RawStructPacketDecoder::processStructPCARS(std::span<const std::byte> datagram, Telemetry& telemetry)
+{
+    return withoutReader("Project CARS", datagram, telemetry);
+}
+
+DecodeAnswer RawStructPacketDecoder::processStructPCARS2(std::span<const std::byte> datagram, Telemetry& telemetry)
+{
+    return withoutReader("Project CARS 2", datagram, telemetry);
+}
+
+} // namespace velkor

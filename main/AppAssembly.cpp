@@ -1,0 +1,61 @@
+#include "main/AppAssembly.h"
+
+#include "app/SceneNames.h"
+#include "app/ScreenLoader.h"
+#include "cloud/CloudManagerStandIn.h"
+#include "cloud/LoginPageStandIn.h"
+#include "dashboards/DashboardPageStandIn.h"
+#include "menu/MainMenuStandIn.h"
+#include "menu/OptionsPageStandIn.h"
+#include "menu/OptionsRelayScene.h"
+
+#include <QtGlobal>
+
+namespace velkor {
+
+PlatformInfo currentPlatform()
+{
+    PlatformInfo info;
+#if defined(Q_OS_WIN)
+    info.name = "win32";
+#elif defined(Q_OS_ANDROID)
+    info.name = "android";
+#elif defined(Q_OS_IOS)
+    info.name = "ios";
+#elif defined(Q_OS_MACOS)
+    info.name = "macos";
+#else
+    info.name = "linux";
+#endif
+    info.simulator = false;
+    return info;
+}
+
+AppParts appParts()
+{
+    AppParts parts;
+    parts.cloud = [](const CloudDeps& deps) { return std::make_unique<cloud::CloudManagerStandIn>(deps); };
+    // The companion decoders: the app's stand-in until they are wired in.
+    parts.companion = {};
+    return parts;
+}
+
+void registerScenes(VelkorApp& app)
+{
+    app.registerScene(std::string(scenes::LoginPage),
+                      [](AppServices& s) { return std::make_unique<cloud::LoginPageStandIn>(s); });
+    app.registerScene(std::string(scenes::MainMenuPage),
+                      [](AppServices& s) { return std::make_unique<menu::MainMenuStandIn>(s); });
+    app.registerScene(std::string(menu::OptionsRelayScene::NAME),
+                      [](AppServices& s) { return std::make_unique<menu::OptionsRelayScene>(s); });
+    app.registerScene(std::string(menu::OptionsRelayScene::OPTIONS),
+                      [](AppServices& s) { return std::make_unique<menu::OptionsPageStandIn>(s); });
+    for (std::string_view page : DASHBOARD_SCENES) {
+        const dashboards::PageStandInSpec* spec = dashboards::pageStandInSpec(page);
+        app.registerScene(std::string(page), [spec](AppServices& s) {
+            return std::make_unique<dashboards::DashboardPageStandIn>(s, *spec);
+        });
+    }
+}
+
+} // namespace velkor

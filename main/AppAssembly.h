@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/PlatformInfo.h"
+#include "app/VelkorApp.h"
+
+namespace velkor {
+
+/// The platform this build runs on: "linux" on desktop Linux, "win32", "android", "ios" ...; never the simulator.
+PlatformInfo currentPlatform();
+
+/// The parts of the subsystems above the app: the cloud manager and the companion decoders.
+AppParts appParts();
+
+/// Registers every screen of the app by its scene name. A subsystem that lands replaces its stand-in here.
+void registerScenes(VelkorApp& app);
+
+} // namespace velkor

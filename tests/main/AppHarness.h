@@ -1,0 +1,110 @@
+#pragma once
+
+#include "app/DeviceWindow.h"
+#include "app/SceneNames.h"
+#include "app/ScreenLoader.h"
+#include "app/VelkorApp.h"
+#include "app/model/ScreenSleepControl.h"
+#include "main/AppAssembly.h"
+#include "platform/Application.h"
+#include "platform/DisplayContext.h"
+#include "platform/FakeTimeSource.h"
+#include "platform/Input.h"
+#include "platform/NativeServices.h"
+#include "platform/SceneManager.h"
+#include "platform/Stage.h"
+#include "platform/Transitions.h"
+#include "support/LogCapture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velkor::test {
+
+class NoScreenSleep : public ScreenSleepControl
+{
+public:
+    void setSleepAllowed(bool allowed) override { calls.push_back(allowed); }
+    std::vector<bool> calls;
+};
+
+/// The assembled app (every scene of main registered) over a fake clock, fake native services and a stage
+/// without a window. The receiver binds and probes on loopback only. One per test (or per table case).
+class TestApp
+{
+public:
+    TestApp() = default;
+    ~TestApp()
+    {
+        app.reset();
+        flushDeletes();
+    }
+    TestApp(const TestApp&) = delete;
+    TestApp& operator=(const TestApp&) = delete;
+
+    /// Settings written here before start() are what the app finds on its first start.
+    void storeSettings(const nlohmann::json& settings)
+    {
+        QFile file(QString::fromStdString((fakes.directories.documents() / "velkor.json").string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string text = settings.dump();
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    /// Makes and starts the app on `platform` (desktop Linux unless told otherwise).
+    void start(PlatformInfo platform = {})
+    {
+        NetworkOptions network;
+        network.bindAddress = "127.0.0.1";
+        network.keepAliveAddress = "127.0.0.1";
+        network.keepAlivePort = 9;
+        network.probeAddress = "127.0.0.1";
+        auto* application = dynamic_cast<platform::Application*>(QCoreApplication::instance());
+        app =
+            std::make_unique<VelkorApp>(AppPlatform{time, stage, input, transitions, scenes, display, fakes.services(),
+                                                    window, screen, std::move(platform), "test 1.0", network,
+                                                    [this] { return wallClock; }, [this] { ++exits; }, application},
+                                        appParts());
+        registerScenes(*app);
+        app->start();
+    }
+
+    std::string current() const { return scenes.currentSceneName(); }
+    template <typename T> T* sceneAs(const std::string& name) const { return dynamic_cast<T*>(scenes.scene(name)); }
+
+    /// A tap (began and ended) at a content position.
+    void tap(const QPointF& at, platform::TouchId id = 1)
+    {
+        input.touch(platform::TouchPhase::Began, id, at);
+        input.touch(platform::TouchPhase::Ended, id, at);
+    }
+
+    /// Lets the deferred deletes of removed scenes run.
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    LogCapture log; // first, so it hears the whole run
+    QTemporaryDir dir;
+    platform::FakeTimeSource time;
+    platform::Stage stage;
+    platform::Input input{stage, time};
+    platform::Transitions transitions{time};
+    platform::SceneManager scenes{stage, time, transitions};
+    platform::DisplayContext display;
+    platform::FakeNativeServices fakes{dir.path().toStdString()};
+    FakeDeviceWindow window;
+    NoScreenSleep screen;
+    std::int64_t wallClock = 1000000;
+    int exits = 0;
+    std::unique_ptr<VelkorApp> app;
+};
+
+} // namespace velkor::test

@@ -1,0 +1,66 @@
+#include "AppHarness.h"
+
+#include "app/ConfigManager.h"
+#include "app/DataProcessor.h"
+#include "app/Frame.h"
+#include "app/TapLabel.h"
+#include "app/model/Constants.h"
+#include "cloud/LoginPageStandIn.h"
+#include "dashboards/DashboardPageStandIn.h"
+#include "menu/MainMenuStandIn.h"
+#include "support/Loopback.h"
+
+namespace velkor {
+namespace {
+
+using test::TestApp;
+
+// The whole road on loopback: the app starts on the desktop's login page, the user skips to the menu and picks
+// RaceRoom; a companion message sent to the game's port hands over to the first page, and a button message from
+// the companion turns to the next one.
+TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
+{
+    TestApp t;
+    t.start();
+    auto* login = t.sceneAs<cloud::LoginPageStandIn>("loginPage");
+    ASSERT_NE(login, nullptr);
+    t.tap(login->skipButton()->contentCentre());
+    ASSERT_EQ(t.current(), "mainmenuPage");
+
+    const std::uint16_t port = test::freeUdpPort();
+    t.app->config().setValue("PortOverride_Interface" + std::to_string(INTERFACE_R3E), port);
+    auto* menu = t.sceneAs<menu::MainMenuStandIn>("mainmenuPage");
+    ASSERT_NE(menu, nullptr);
+    const QPointF tile = menu->tile(INTERFACE_R3E)->contentCentre();
+    t.input.touch(platform::TouchPhase::Began, 1, tile); // a tile selects on "began"
+    t.input.touch(platform::TouchPhase::Ended, 1, tile);
+    t.time.advance(500);
+    EXPECT_EQ(menu->statusText(), "Waiting for R3E telemetry..");
+    EXPECT_EQ(t.app->frame().GetInterface(), INTERFACE_NONE);
+    t.time.advance(2000);
+    ASSERT_EQ(t.app->frame().GetInterface(), INTERFACE_R3E);
+    ASSERT_EQ(t.app->net().connectedPort(), port);
+    EXPECT_EQ(menu->statusText(), "Device IP: 127.0.0.1");
+
+    test::LoopbackPeer companion;
+    ASSERT_TRUE(companion.send(port, R"({"net":["r3eupdate",6]})"));
+    ASSERT_TRUE(companion.settle().empty());
+    t.time.advance(25);
+    EXPECT_TRUE(menu->handedOver());
+    EXPECT_EQ(t.app->config().getValue("AppStartCount"), 1);
+    EXPECT_TRUE(t.log.contains("net:flushReceiveBuffer flushed"));
+    t.time.advance(200);
+    ASSERT_EQ(t.current(), "vehiclePage");
+    EXPECT_GT(t.sceneAs<dashboards::DashboardPageStandIn>("vehiclePage")->updates(), 0);
+
+    ASSERT_TRUE(companion.send(port, R"({"net":["btnFunc",0,200]})"));
+    ASSERT_TRUE(companion.settle().empty());
+    t.time.advance(25);
+    t.time.advance(200);
+    EXPECT_EQ(t.current(), "racePage");
+    EXPECT_EQ(t.app->frame().pageIndex(), 2);
+    EXPECT_TRUE(t.fakes.alerts.alerts.empty());
+}
+
+} // namespace
+} // namespace velkor

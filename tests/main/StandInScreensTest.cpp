@@ -1,0 +1,167 @@
+#include "AppHarness.h"
+
+#include "app/ConfigManager.h"
+#include "app/DataProcessor.h"
+#include "app/Frame.h"
+#include "app/TapLabel.h"
+#include "app/model/Constants.h"
+#include "app/model/TelemetryHub.h"
+#include "dashboards/DashboardPageStandIn.h"
+#include "menu/MainMenuStandIn.h"
+#include "menu/OptionsPageStandIn.h"
+
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace velkor {
+namespace {
+
+using dashboards::DashboardPageStandIn;
+using test::TestApp;
+
+/// The log lines that contain any of `parts`, in order.
+std::vector<std::string> linesWith(const test::LogCapture& log, const std::vector<std::string>& parts)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : log.lines) {
+        for (const std::string& p : parts) {
+            if (line.find(p) != std::string::npos) {
+                out.push_back(line);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+TEST(StandInScreens, OptionsVisitGivesTheParentTwoOverlayPairsWithTheRefreshBeforeTheSecondEnd)
+{
+    TestApp t;
+    t.storeSettings({{"NextPagePadType", "Keyboard"}, {"NextPagePadValue", "n"}});
+    t.start({"android", false});
+    t.app->frame().SetInterface(INTERFACE_F12016);
+    t.app->frame().processSignalFunc(SIGNAL_VEHICLE_PAGE);
+    auto* page = t.sceneAs<DashboardPageStandIn>("vehiclePage");
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(t.app->frame().keyMap().size(), 1u);
+
+    t.log.lines.clear();
+    t.tap(page->optionsButton()->contentCentre());
+    EXPECT_EQ(t.scenes.overlayName(), "loadingOptionsPage");
+    t.time.advance(100);
+    EXPECT_EQ(t.scenes.overlayName(), "optionsPage");
+    EXPECT_EQ(t.scenes.overlay()->params(), (nlohmann::json{{"page", PAGE_CAR}}));
+    EXPECT_TRUE(t.app->frame().keyMap().empty()); // the key capture starts from an empty map
+
+    // Touches do not reach the page beneath the modal overlay.
+    t.tap({480, 600});
+    t.time.advance(10);
+    EXPECT_EQ(t.current(), "vehiclePage");
+
+    auto* options = t.sceneAs<menu::OptionsPageStandIn>("optionsPage");
+    ASSERT_NE(options, nullptr);
+    t.tap(options->okButton()->contentCentre());
+    t.time.advance(99);
+    EXPECT_EQ(t.scenes.overlayName(), "optionsPage");
+    t.time.advance(1);
+    EXPECT_EQ(t.scenes.overlayName(), "");
+    EXPECT_EQ(linesWith(t.log, {"[vehiclePage]:overlay", "Data processor using device group 0"}),
+              (std::vector<std::string>{"[vehiclePage]:overlayBegan", "[vehiclePage]:overlayEnded",
+                                        "[vehiclePage]:overlayBegan", "Data processor using device group 0",
+                                        "[vehiclePage]:overlayEnded"}));
+    EXPECT_EQ(t.app->frame().keyMap().size(), 1u); // refilled by the hub's refresh
+    t.time.advance(100);
+    EXPECT_EQ(t.scenes.scene("loadingOptionsPage"), nullptr);
+    EXPECT_EQ(t.scenes.scene("optionsPage"), nullptr);
+}
+
+TEST(StandInScreens, PagesTurnOnTapsButNotOnSwipesAndStepLayoutsBySignal)
+{
+    TestApp t;
+    t.start({"android", false});
+    t.app->frame().SetInterface(INTERFACE_F12016);
+    t.app->frame().processSignalFunc(SIGNAL_RACE_PAGE);
+    // A swipe on the race page is its own.
+    t.input.touch(platform::TouchPhase::Began, 1, {300, 300});
+    t.input.touch(platform::TouchPhase::Moved, 1, {500, 300});
+    t.input.touch(platform::TouchPhase::Ended, 1, {500, 300});
+    t.time.advance(200);
+    EXPECT_EQ(t.current(), "racePage");
+    t.tap({300, 300});
+    t.time.advance(200);
+    EXPECT_EQ(t.current(), "liteHudPage");
+    // The light HUD listens only while shown; layout signals reach the page on screen.
+    auto* hud = t.sceneAs<DashboardPageStandIn>("liteHudPage");
+    const int before = hud->updates();
+    t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
+    EXPECT_EQ(hud->updates(), before + 1);
+    t.app->core().triggerSignalCallbacks(SIGNAL_PREV_LAYOUT);
+    EXPECT_EQ(hud->layout(), 3);
+    t.app->frame().processSignalFunc(SIGNAL_TIMING_PAGE);
+    t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
+    t.app->core().triggerSignalCallbacks(SIGNAL_NEXT_LAYOUT);
+    EXPECT_EQ(hud->updates(), before + 1);
+    EXPECT_EQ(hud->layout(), 3);
+}
+
+TEST(StandInScreens, ADisabledPageDoesNoTelemetryWork)
+{
+    TestApp t;
+    t.storeSettings({{"HidePageGraph", true}});
+    t.start({"android", false});
+    auto* graph = t.sceneAs<DashboardPageStandIn>("graphPage");
+    auto* timing = t.sceneAs<DashboardPageStandIn>("timingPage");
+    t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
+    EXPECT_EQ(graph->updates(), 0);
+    EXPECT_EQ(timing->updates(), 1);
+}
+
+TEST(StandInScreens, MenuStopsTheListenerConsumesTapsAndIsBuiltAnewOnEveryVisit)
+{
+    TestApp t;
+    t.start({"android", false});
+    auto* menu = t.sceneAs<menu::MainMenuStandIn>("mainmenuPage");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(t.log.contains("Stopping Host Search"));
+    EXPECT_TRUE(t.log.contains("GLOBAL:getLoggedInUserName, not logged in!"));
+    t.app->frame().SetInterface(INTERFACE_R3E);
+    t.tap({10, 10});
+    t.time.advance(10);
+    EXPECT_EQ(t.current(), "mainmenuPage");
+
+    t.app->frame().processSignalFunc(SIGNAL_VEHICLE_PAGE);
+    t.time.advance(100);
+    EXPECT_EQ(t.scenes.scene("mainmenuPage"), nullptr);
+    t.input.key({platform::KeyPhase::Down, "back"});
+    EXPECT_EQ(t.current(), "mainmenuPage"); // Android's back key
+    auto* again = t.sceneAs<menu::MainMenuStandIn>("mainmenuPage");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->handedOver());
+}
+
+TEST(StandInScreens, AnErrorEscapingAHandlerBringsUpTheAlertAndTheLoopGoesOn)
+{
+    TestApp t;
+    t.start({"android", false});
+    int after = 0;
+    QTimer::singleShot(0, [] { throw std::runtime_error("attempt to index a nil value"); });
+    QTimer::singleShot(0, [&] { ++after; });
+    for (int i = 0; i < 10 && after == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(after, 1);
+    ASSERT_EQ(t.fakes.alerts.alerts.size(), 1u);
+    EXPECT_EQ(t.fakes.alerts.alerts[0].title, "Unhandled Error");
+    EXPECT_EQ(t.fakes.alerts.alerts[0].message, "attempt to index a nil value");
+    EXPECT_EQ(t.fakes.alerts.alerts[0].buttons, std::vector<std::string>{"OK"});
+
+    // Once the app is gone the platform's own report is back.
+    t.app.reset();
+    test::LogCapture log;
+    QTimer::singleShot(0, [] { throw std::runtime_error("late"); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.contains("[PLATFORM] unhandled error: late"));
+}
+
+} // namespace
+} // namespace velkor
