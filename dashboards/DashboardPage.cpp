@@ -112,7 +112,10 @@ int DashboardPage::interfaceCode() const
 
 widgets::WidgetContext DashboardPage::widgetContext() const
 {
-    return widgets::WidgetContext{s_.display, globals().fonts, globals().STAGE_WIDTH,
+    const FrameContext& g = globals();
+    const widgets::WidgetFonts fonts{FrameContext::orDefault(g.FONT_TEXT), FrameContext::orDefault(g.FONT_NUMERIC),
+                                     FrameContext::orDefault(g.FONT_LAPTIMES), FrameContext::orDefault(g.FONT_GEAR)};
+    return widgets::WidgetContext{s_.display, fonts, g.STAGE_WIDTH,
                                   [&frame = s_.frame] { return frame.GetInterface(); }, &s_.config};
 }
 
@@ -158,7 +161,7 @@ void DashboardPage::updateOptions()
     o.speedUnit = speedUnitText(o.useMph);
     o.tempSymbol = globals().degreeSymbol + (o.useDegF ? "F" : "C");
     options_ = std::move(o);
-    const BeepSounds& beeps = globals().AUDIO_HANDLES;
+    const AudioHandles& beeps = globals().AUDIO_HANDLES;
     lAudio_Beep_ = options_.shiftBeepSoundB ? beeps.beepSoundB : beeps.beepSoundA;
     applyOptions();
     if (traits_.layoutKey)

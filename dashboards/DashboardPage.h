@@ -9,6 +9,7 @@
 #include "platform/ListenerList.h"
 #include "platform/Scene.h"
 #include "widgets/CornerRules.h"
+#include "widgets/WidgetContext.h"
 
 #include <QPointer>
 
@@ -159,7 +160,7 @@ protected:
 
     DashboardServices& services() { return s_; }
     const DashboardServices& services() const { return s_; }
-    const PageGlobals& globals() const { return s_.globals; }
+    const FrameContext& globals() const { return s_.globals; }
     /// The context the page's widgets are made with.
     widgets::WidgetContext widgetContext() const;
     int interfaceCode() const;

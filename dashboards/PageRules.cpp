@@ -4,7 +4,6 @@
 #include "app/model/Units.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace velkor::dashboards {
 
@@ -76,24 +75,6 @@ std::string wholeDegreesText(double temperature, const std::string& degree)
     if (!whole)
         return "--";
     return std::to_string(*whole) + degree;
-}
-
-std::string eventTimeText(double seconds)
-{
-    const std::optional<int> whole = checkedFloor(seconds);
-    if (!whole || *whole < 0)
-        return "-:--";
-    const int h = *whole / 3600;
-    const int m = (*whole / 60) % 60;
-    const int s = *whole % 60;
-    char buf[32];
-    if (h > 0)
-        std::snprintf(buf, sizeof buf, "%d:%02d:%02d", h, m, s);
-    else if (m > 0)
-        std::snprintf(buf, sizeof buf, "%d:%02d", m, s);
-    else
-        std::snprintf(buf, sizeof buf, "%d", s);
-    return buf;
 }
 
 bool liteRedShift(const Telemetry& t, double rpmOffset)

@@ -29,10 +29,6 @@ std::string gearText(int gear);
 /// A temperature as its whole part (rounded down) followed by `degree`; "--" when it is not a finite number.
 std::string wholeDegreesText(double temperature, const std::string& degree);
 
-/// A duration in seconds as "h:mm:ss" from one hour, "m:ss" from one minute, else the whole seconds; "-:--" for a
-/// negative or non-finite time.
-std::string eventTimeText(double seconds);
-
 /// The light heads-up display's red shift, also the vehicle page's: with maxRPM = model maxRPM + offset above 0,
 /// shiftIndicator above 9 x 100 / 13 when the game gives one (above -1), else rpm >= maxRPM - 400.
 bool liteRedShift(const Telemetry& telemetry, double rpmOffset);

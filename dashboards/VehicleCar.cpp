@@ -109,7 +109,7 @@ void setLamp(DisplaySprite* lamp, LampFrames frames, bool lit)
     lamp->setAlpha(lit ? 1 : kDimLamp);
 }
 
-VehicleCar buildVehicleCar(DisplayGroup* parent, const widgets::WidgetContext& ctx, const PageGlobals& g)
+VehicleCar buildVehicleCar(DisplayGroup* parent, const widgets::WidgetContext& ctx, const FrameContext& g)
 {
     VehicleCar car;
     const widgets::WidgetFonts& f = ctx.fonts;
@@ -224,7 +224,7 @@ VehicleCar buildVehicleCar(DisplayGroup* parent, const widgets::WidgetContext& c
     return car;
 }
 
-void layOutVehicleCar(VehicleCar& car, const PageGlobals& g, bool portrait)
+void layOutVehicleCar(VehicleCar& car, const FrameContext& g, bool portrait)
 {
     const double HW = g.HALF_WIDTH;
     const double HH = g.HALF_HEIGHT;

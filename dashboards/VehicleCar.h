@@ -21,9 +21,12 @@ class UIControl_TBC;
 struct WidgetContext;
 } // namespace velkor::widgets
 
+namespace velkor {
+struct FrameContext;
+}
+
 namespace velkor::dashboards {
 
-struct PageGlobals;
 
 /// Index of a corner in the four-corner arrays: FL, FR, RL, RR.
 constexpr std::size_t cornerIndex(widgets::Corner c)
@@ -99,11 +102,11 @@ inline constexpr LampFrames kEscLamp{5, 6};
 void setLamp(platform::DisplaySprite* lamp, LampFrames frames, bool lit);
 
 /// Builds every element inside `parent` in drawing order and lays them out in landscape.
-VehicleCar buildVehicleCar(platform::DisplayGroup* parent, const widgets::WidgetContext& ctx, const PageGlobals& g);
+VehicleCar buildVehicleCar(platform::DisplayGroup* parent, const widgets::WidgetContext& ctx, const FrameContext& g);
 
 /// Lays the page out for portrait (the layer turned a quarter clockwise, the dials in one row, the side panels
 /// hidden) or back to landscape. The game's view is applied afterwards by the page.
-void layOutVehicleCar(VehicleCar& car, const PageGlobals& g, bool portrait);
+void layOutVehicleCar(VehicleCar& car, const FrameContext& g, bool portrait);
 
 /// Destroys the widgets (pedal bars, bias bar, dials); the other elements go with the page's view.
 void destroyVehicleWidgets(VehicleCar& car);

@@ -1,5 +1,6 @@
 #include "dashboards/VehicleLive.h"
 
+#include "app/TimeTexts.h"
 #include "app/model/Units.h"
 #include "dashboards/DashboardPage.h"
 #include "dashboards/VehicleCar.h"
@@ -69,7 +70,7 @@ std::optional<std::string> positionText(const Telemetry& t)
 
 } // namespace
 
-VehicleLive::VehicleLive(VehicleCar& car, const PageGlobals& globals, platform::TimeSource& time,
+VehicleLive::VehicleLive(VehicleCar& car, const FrameContext& globals, platform::TimeSource& time,
                          platform::Transitions& transitions)
     : car_(car), g_(globals), time_(time)
 {
@@ -128,7 +129,7 @@ void VehicleLive::drawLapBoard(const Telemetry& t)
 {
     std::string laps;
     if (t.timeLeft > -1)
-        laps = eventTimeText(t.timeLeft);
+        laps = GLOBALFUNC_msToEventTimeStr(t.timeLeft);
     else if (t.sessionState == SESSION_TIME_ATTACK || t.numLaps <= 0)
         laps = std::to_string(t.lap);
     else

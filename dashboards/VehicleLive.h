@@ -7,9 +7,12 @@
 #include <array>
 #include <memory>
 
+namespace velkor {
+struct FrameContext;
+}
+
 namespace velkor::dashboards {
 
-struct PageGlobals;
 struct PageOptions;
 struct VehicleCar;
 
@@ -27,7 +30,7 @@ public:
     static constexpr double kNameWidth = 280;
 
     /// `car` must stay in place while this lives (its elements may be replaced by an empty car on destroy).
-    VehicleLive(VehicleCar& car, const PageGlobals& globals, platform::TimeSource& time,
+    VehicleLive(VehicleCar& car, const FrameContext& globals, platform::TimeSource& time,
                 platform::Transitions& transitions);
 
     /// Ties the lock timers to the car's overlays and texts; after the car is built.
@@ -54,7 +57,7 @@ private:
     void drawBrakes(const Telemetry& t, const PageOptions& options);
 
     VehicleCar& car_;
-    const PageGlobals& g_;
+    const FrameContext& g_;
     platform::TimeSource& time_;
     bool lastAbs_ = false;
     bool lastTcs_ = false;

@@ -83,7 +83,7 @@ VehicleView vehicleView(int interfaceCode, bool portrait)
     return v;
 }
 
-void placeTemperatureFigures(VehicleCar& car, const PageGlobals& g, bool raised)
+void placeTemperatureFigures(VehicleCar& car, const FrameContext& g, bool raised)
 {
     const double HW = g.HALF_WIDTH;
     const double HH = g.HALF_HEIGHT;
@@ -99,7 +99,7 @@ void placeTemperatureFigures(VehicleCar& car, const PageGlobals& g, bool raised)
         car.trackCaption->setPosition(HW - 46, captionY);
 }
 
-void applyVehicleView(VehicleCar& car, const PageGlobals& g, const VehicleView& v)
+void applyVehicleView(VehicleCar& car, const FrameContext& g, const VehicleView& v)
 {
     setShown({car.steeringBar, car.steeringPtr}, v.steering);
     setShown({car.tempAmb, car.tempTrack, car.ambientCaption, car.trackCaption}, v.temperatures);

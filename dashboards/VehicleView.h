@@ -2,9 +2,12 @@
 
 #include <string>
 
+namespace velkor {
+struct FrameContext;
+}
+
 namespace velkor::dashboards {
 
-struct PageGlobals;
 struct VehicleCar;
 
 /// What the vehicle page shows for one game in one orientation.
@@ -33,9 +36,9 @@ struct VehicleView
 VehicleView vehicleView(int interfaceCode, bool portrait);
 
 /// Shows and hides the elements as `view` says and places the temperature figures.
-void applyVehicleView(VehicleCar& car, const PageGlobals& g, const VehicleView& view);
+void applyVehicleView(VehicleCar& car, const FrameContext& g, const VehicleView& view);
 
 /// The temperature figures and captions at their places: the element table's, or raised.
-void placeTemperatureFigures(VehicleCar& car, const PageGlobals& g, bool raised);
+void placeTemperatureFigures(VehicleCar& car, const FrameContext& g, bool raised);
 
 } // namespace velkor::dashboards

@@ -87,6 +87,7 @@ protected:
         scenes.registerScene(std::string(scenes::VehiclePage),
                              [this] { return std::make_unique<VehiclePage>(services()); });
         input.addTouchListener([this](platform::TouchEvent& e) { return frame.runtimeTouchHandler(toInput(e)); });
+        globals.setStage(0, 0, 960, 640);
         globals.pageDisabled = &frame.pageDisabled();
         globals.AUDIO_HANDLES = {sounds.load("beep.wav"), sounds.load("beepfast.wav")};
         EXPECT_TRUE(hub.setUp());
@@ -150,7 +151,7 @@ protected:
     Frame frame{app, hub};
     platform::FakeSoundService sounds;
     platform::DisplayContext display;
-    PageGlobals globals;
+    FrameContext globals;
     std::vector<nlohmann::json> optionsOpened;
     // Last, so the scenes go first: the pages unregister from the hub and the frame as they are freed.
     platform::SceneManager scenes{stage, time, transitions};

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace velkor::dashboards {
@@ -46,17 +45,6 @@ TEST(PageRulesTest, MaxRpmOffsetsAndTexts)
     EXPECT_EQ(wholeDegreesText(24.9, "\u00B0"), "24\u00B0");
     EXPECT_EQ(wholeDegreesText(-0.5, "\u00B0"), "-1\u00B0");
     EXPECT_EQ(wholeDegreesText(std::nan(""), "\u00B0"), "--");
-}
-
-TEST(PageRulesTest, EventTimeText)
-{
-    EXPECT_EQ(eventTimeText(45.7), "45");
-    EXPECT_EQ(eventTimeText(0), "0");
-    EXPECT_EQ(eventTimeText(61), "1:01");
-    EXPECT_EQ(eventTimeText(3599.9), "59:59");
-    EXPECT_EQ(eventTimeText(3600), "1:00:00");
-    EXPECT_EQ(eventTimeText(-1), "-:--");
-    EXPECT_EQ(eventTimeText(std::numeric_limits<double>::infinity()), "-:--");
 }
 
 TEST(PageRulesTest, RedShiftRules)
