@@ -191,6 +191,7 @@ VehicleCar buildVehicleCar(DisplayGroup* parent, const widgets::WidgetContext& c
     }
 
     car.dashOWCarbon = image(layer, ctx, "dash_carbon.png", 230, 500);
+    place(car.dashOWCarbon, -HW + 110, 0);
     car.oilGauge = widgets::UIControl_Gauge::create("oil", layer, ctx, 0, 0);
     car.waterGauge = widgets::UIControl_Gauge::create("water", layer, ctx, 0, 0);
     car.fuelGauge = widgets::UIControl_Gauge::create("fuel", layer, ctx, 0, 0);

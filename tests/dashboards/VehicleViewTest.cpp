@@ -183,6 +183,13 @@ TEST_F(VehicleViewTest, RotateIconSwitchesAndLandscapeRestoresEveryPlace)
     EXPECT_EQ(at(c.waterGauge), dials[1]);
     EXPECT_EQ(at(c.fuelGauge), dials[2]);
     EXPECT_EQ(c.dashTempCarbon->rotation(), 180);
+    EXPECT_EQ(at(c.dashTempCarbon), QPointF(480 - 54, 0));
+    EXPECT_EQ(at(c.dashOWCarbon), QPointF(-480 + 110, 0));
+    EXPECT_EQ(at(c.lapBoard), QPointF(480 - 100, -320 + 104));
+    EXPECT_EQ(at(c.brakeDisc[3]), QPointF(480 - 46, 320 - 142));
+    EXPECT_EQ(at(c.brakeText[0]), QPointF(480 - 134 + 26, 320 - 230 + 42));
+    EXPECT_EQ(at(c.carName), QPointF(-480 + 4, -320 + 16));
+    EXPECT_EQ(at(c.config), QPointF(-480 + 40, 320 - 40));
     EXPECT_EQ(at(c.drivetrain), QPointF(0, 0));
     EXPECT_EQ(at(c.steeringBar), QPointF(0, -320 + 16));
     EXPECT_TRUE(shown(c.dashOWCarbon) && shown(c.lapBoard) && shown(c.laps) && shown(c.brakeDisc[0]));

@@ -6,7 +6,7 @@
 #include "app/TapLabel.h"
 #include "app/model/Constants.h"
 #include "cloud/LoginPageStandIn.h"
-#include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/VehiclePage.h"
 #include "menu/MainMenuStandIn.h"
 #include "support/Loopback.h"
 
@@ -51,7 +51,8 @@ TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
     EXPECT_TRUE(t.log.contains("net:flushReceiveBuffer flushed"));
     t.time.advance(200);
     ASSERT_EQ(t.current(), "vehiclePage");
-    EXPECT_GT(t.sceneAs<dashboards::DashboardPageStandIn>("vehiclePage")->updates(), 0);
+    ASSERT_NE(t.sceneAs<dashboards::VehiclePage>("vehiclePage"), nullptr);
+    EXPECT_TRUE(t.sceneAs<dashboards::VehiclePage>("vehiclePage")->sceneVisible());
 
     ASSERT_TRUE(companion.send(port, R"({"net":["btnFunc",0,200]})"));
     ASSERT_TRUE(companion.settle().empty());
