@@ -18,17 +18,19 @@ DashboardPage::DashboardPage(DashboardServices services, PageTraits traits)
     : s_(std::move(services)), traits_(std::move(traits)), lAudio_Beep_(s_.globals.AUDIO_HANDLES.beepSoundA),
       alive_(std::make_shared<DashboardPage*>(this))
 {
-    callback_ = makeDataCallback([this](const HubEvent& event) { onDataCallback(event); });
-    signal_ = makeSignalCallback([this](int func) { processSignalFunc(func); });
+    // Every hook handed out reaches the page only while it lives: the app's parts may be gone before the scene
+    // manager frees its scenes, so the page never reaches back into them from its destructor.
+    callback_ = makeDataCallback([alive = weakSelf()](const HubEvent& event) {
+        if (const auto page = alive.lock())
+            (*page)->onDataCallback(event);
+    });
+    signal_ = makeSignalCallback([alive = weakSelf()](int func) {
+        if (const auto page = alive.lock())
+            (*page)->processSignalFunc(func);
+    });
 }
 
-DashboardPage::~DashboardPage()
-{
-    // A page freed without its destroy (a failed start) must not stay registered anywhere.
-    if (s_.hub.dataCallbacks().contains(callback_))
-        s_.hub.removeCallback(callback_, traits_.sceneName);
-    removeLayoutInput();
-}
+DashboardPage::~DashboardPage() = default;
 
 void DashboardPage::create(const nlohmann::json& params)
 {
@@ -90,7 +92,6 @@ void DashboardPage::destroy()
         s_.hub.removeCallback(callback_, traits_.sceneName);
     removeOptionsListener();
     removeLayoutInput();
-    alive_.reset();
     destroyPage();
 }
 
@@ -183,9 +184,8 @@ void DashboardPage::shiftBeep(const Telemetry& telemetry, bool redShift)
     if (!redShift || !sceneVisible_ || !options_.enableShiftBeep || lBeepChannel_ != 0 ||
         !beepAllowedByModel(telemetry))
         return;
-    std::weak_ptr<DashboardPage*> alive = alive_;
     auto channel = std::make_shared<int>(0);
-    *channel = s_.sounds.play(lAudio_Beep_, [alive, channel](bool) {
+    *channel = s_.sounds.play(lAudio_Beep_, [alive = weakSelf(), channel](bool) {
         if (const auto page = alive.lock())
             (*page)->audioBeepComplete(*channel);
     });
@@ -260,9 +260,16 @@ void DashboardPage::processSignalFunc(int func)
 
 void DashboardPage::installLayoutInput()
 {
-    s_.frame.SetRuntimeTouchCallback([this](const TouchInput& event) { return runtimeTouchHandler(event); });
-    if (globals().platform.isDesktop())
-        mouseListener_ = s_.input.addMouseListener([this](const platform::MouseEvent& e) { onMouseEvent(e); });
+    s_.frame.SetRuntimeTouchCallback([alive = weakSelf()](const TouchInput& event) {
+        const auto page = alive.lock();
+        return page && (*page)->runtimeTouchHandler(event);
+    });
+    if (globals().platform.isDesktop()) {
+        mouseListener_ = s_.input.addMouseListener([alive = weakSelf()](const platform::MouseEvent& event) {
+            if (const auto page = alive.lock())
+                (*page)->onMouseEvent(event);
+        });
+    }
     s_.hub.addSignalCallback(signal_);
     layoutInputInstalled_ = true;
 }

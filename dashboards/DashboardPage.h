@@ -172,6 +172,7 @@ private:
     void addOptionsListener();
     void removeOptionsListener();
     int storedLayout() const;
+    std::weak_ptr<DashboardPage*> weakSelf() const { return alive_; }
 
     DashboardServices s_;
     PageTraits traits_;
@@ -188,7 +189,7 @@ private:
     platform::ListenerId optionsListener_ = 0;
     platform::ListenerId mouseListener_ = 0;
     bool layoutInputInstalled_ = false;
-    // A beep's completion may arrive after the page is gone; it only reaches the page while this lives.
+    // The hooks (hub, frame, input, a beep's completion) reach the page only while this lives.
     std::shared_ptr<DashboardPage*> alive_;
 };
 

@@ -27,7 +27,6 @@ struct FrameContext;
 
 namespace velkor::dashboards {
 
-
 /// Index of a corner in the four-corner arrays: FL, FR, RL, RR.
 constexpr std::size_t cornerIndex(widgets::Corner c)
 {
