@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/ConfigManager.h"
 #include "app/DeviceWindow.h"
 #include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
+#include "app/TapLabel.h"
 #include "app/VelkorApp.h"
 #include "app/model/ScreenSleepControl.h"
+#include "cloud/LoginPageStandIn.h"
 #include "main/AppAssembly.h"
+#include "menu/MainMenuStandIn.h"
 #include "platform/Application.h"
 #include "platform/DisplayContext.h"
 #include "platform/FakeTimeSource.h"
@@ -86,6 +90,22 @@ public:
     {
         input.touch(platform::TouchPhase::Began, id, at);
         input.touch(platform::TouchPhase::Ended, id, at);
+    }
+
+    /// From the desktop's login page to the menu ("Skip"), then a tap on the tile of `interfaceCode` with the game's
+    /// port overridden to `port`; the selection itself follows on the menu's delays. Null without the menu.
+    menu::MainMenuStandIn* skipLoginAndTapTile(int interfaceCode, std::uint16_t port)
+    {
+        auto* login = sceneAs<cloud::LoginPageStandIn>("loginPage");
+        if (login == nullptr)
+            return nullptr;
+        tap(login->skipButton()->contentCentre());
+        app->config().setValue("PortOverride_Interface" + std::to_string(interfaceCode), port);
+        auto* menu = sceneAs<menu::MainMenuStandIn>("mainmenuPage");
+        if (menu == nullptr || menu->tile(interfaceCode) == nullptr)
+            return nullptr;
+        tap(menu->tile(interfaceCode)->contentCentre()); // a tile selects on "began"
+        return menu;
     }
 
     /// Lets the deferred deletes of removed scenes run.

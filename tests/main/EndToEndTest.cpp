@@ -22,18 +22,9 @@ TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
 {
     TestApp t;
     t.start();
-    auto* login = t.sceneAs<cloud::LoginPageStandIn>("loginPage");
-    ASSERT_NE(login, nullptr);
-    t.tap(login->skipButton()->contentCentre());
-    ASSERT_EQ(t.current(), "mainmenuPage");
-
     const std::uint16_t port = test::freeUdpPort();
-    t.app->config().setValue("PortOverride_Interface" + std::to_string(INTERFACE_R3E), port);
-    auto* menu = t.sceneAs<menu::MainMenuStandIn>("mainmenuPage");
+    menu::MainMenuStandIn* menu = t.skipLoginAndTapTile(INTERFACE_R3E, port);
     ASSERT_NE(menu, nullptr);
-    const QPointF tile = menu->tile(INTERFACE_R3E)->contentCentre();
-    t.input.touch(platform::TouchPhase::Began, 1, tile); // a tile selects on "began"
-    t.input.touch(platform::TouchPhase::Ended, 1, tile);
     t.time.advance(500);
     EXPECT_EQ(menu->statusText(), "Waiting for R3E telemetry..");
     EXPECT_EQ(t.app->frame().GetInterface(), INTERFACE_NONE);

@@ -67,9 +67,8 @@ TEST(StandInScreens, OptionsVisitGivesTheParentTwoOverlayPairsWithTheRefreshBefo
     t.time.advance(1);
     EXPECT_EQ(t.scenes.overlayName(), "");
     EXPECT_EQ(linesWith(t.log, {"[racePage]:overlay", "Data processor using device group 0"}),
-              (std::vector<std::string>{"[racePage]:overlayBegan", "[racePage]:overlayEnded",
-                                        "[racePage]:overlayBegan", "Data processor using device group 0",
-                                        "[racePage]:overlayEnded"}));
+              (std::vector<std::string>{"[racePage]:overlayBegan", "[racePage]:overlayEnded", "[racePage]:overlayBegan",
+                                        "Data processor using device group 0", "[racePage]:overlayEnded"}));
     EXPECT_EQ(t.app->frame().keyMap().size(), 1u); // refilled by the hub's refresh
     t.time.advance(100);
     EXPECT_EQ(t.scenes.scene("loadingOptionsPage"), nullptr);

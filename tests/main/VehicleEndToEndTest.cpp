@@ -4,13 +4,9 @@
 
 #include "AppHarness.h"
 
-#include "app/ConfigManager.h"
 #include "app/Frame.h"
-#include "app/TapLabel.h"
 #include "app/model/Constants.h"
-#include "cloud/LoginPageStandIn.h"
 #include "dashboards/VehiclePage.h"
-#include "menu/MainMenuStandIn.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
 #include "platform/Snapshot.h"
@@ -95,18 +91,8 @@ TEST(VehiclePageEndToEnd, AnF12016RunOnLoopbackDrivesTheVehiclePage)
 {
     TestApp t;
     t.start();
-    auto* login = t.sceneAs<cloud::LoginPageStandIn>("loginPage");
-    ASSERT_NE(login, nullptr);
-    t.tap(login->skipButton()->contentCentre());
-    ASSERT_EQ(t.current(), "mainmenuPage");
-
     const std::uint16_t port = test::freeUdpPort();
-    t.app->config().setValue("PortOverride_Interface" + std::to_string(INTERFACE_F12016), port);
-    auto* menu = t.sceneAs<menu::MainMenuStandIn>("mainmenuPage");
-    ASSERT_NE(menu, nullptr);
-    const QPointF tile = menu->tile(INTERFACE_F12016)->contentCentre();
-    t.input.touch(platform::TouchPhase::Began, 1, tile);
-    t.input.touch(platform::TouchPhase::Ended, 1, tile);
+    ASSERT_NE(t.skipLoginAndTapTile(INTERFACE_F12016, port), nullptr);
     t.time.advance(2500);
     ASSERT_EQ(t.app->frame().GetInterface(), INTERFACE_F12016);
 
