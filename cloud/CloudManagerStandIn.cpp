@@ -15,7 +15,11 @@ namespace velkor::cloud {
 CloudManagerStandIn::CloudManagerStandIn(const CloudDeps& deps) : app_(deps.app)
 {}
 
-CloudManagerStandIn::~CloudManagerStandIn() = default;
+CloudManagerStandIn::~CloudManagerStandIn()
+{
+    // Replies still on their way are aborted with the network manager and finish on the spot: nobody hears them.
+    updateHandler_ = {};
+}
 
 void CloudManagerStandIn::CheckForUpdates(UpdateReplyHandler handler)
 {

@@ -88,7 +88,13 @@ TEST(Startup, FirstSceneByPlatformAndStoredLogin)
 
 TEST(Startup, GlobalsAfterStart)
 {
+    QTemporaryDir assets; // the fake sound service reads nothing: empty files will do
+    for (const char* name : {"beep.wav", "beepfast.wav"}) {
+        QFile file(assets.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     TestApp t;
+    t.display = platform::DisplayContext(platform::AssetDirectory({assets.path()}));
     t.storeSettings({{"DefaultPlayerName", "Kimi"}, {"HidePageRace", true}});
     t.start({"android", false});
     const FrameContext& g = t.app->globals();
