@@ -14,5 +14,7 @@ inline constexpr std::string_view MapPage = "mapPage";
 inline constexpr std::string_view MainMenuPage = "mainmenuPage";
 inline constexpr std::string_view LoginPage = "loginPage";
 inline constexpr std::string_view DataProcessor = "dataprocessor";
+/// The relay scene that opens the options overlay; shown as a modal overlay with the page hint.
+inline constexpr std::string_view LoadingOptionsPage = "loadingOptionsPage";
 
 } // namespace velkor::scenes

@@ -122,4 +122,19 @@ inline const Value AnalogGaugeColor{"AnalogGaugeColor"};
 inline const Toggle UseAsciiStrings{"useAsciiStrings"};
 inline const Toggle DisableButtonsInMenu{"DisableButtonsInMenu"};
 
+// Dashboard pages.
+/// Tyre pressures in bar instead of psi.
+inline const Toggle UseBar{"useBar"};
+/// Tyres read worn out at half their wear.
+inline const Toggle HalfTyreWear{"halfTyreWear", false};
+inline const Toggle HideShiftIndicator{"HideShiftIndicator"};
+inline const Toggle EnableShiftBeep{"EnableShiftBeep"};
+/// The faster beep ("beepfast.wav") instead of the standard one.
+inline const Toggle ShiftBeepSoundB{"ShiftBeepSoundB"};
+/// The vehicle page laid out for a device held upright.
+inline const Toggle UsePortraitForCar{"usePortraitForCar", false};
+/// The layout index (0 to 2) the race page and the light heads-up display show.
+inline const Value RacePageLayout{"RacePageLayout", 2};
+inline const Value LiteHudLayout{"LiteHudLayout", 0};
+
 } // namespace velkor::keys

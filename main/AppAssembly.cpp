@@ -6,6 +6,7 @@
 #include "cloud/CloudManagerStandIn.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/VehiclePage.h"
 #include "menu/MainMenuPage.h"
 #include "menu/OptionsPageStandIn.h"
 #include "menu/OptionsRelayScene.h"
@@ -73,6 +74,9 @@ void registerScenes(VelkorApp& app)
             return std::make_unique<dashboards::DashboardPageStandIn>(s, *spec);
         });
     }
+    app.registerScene(std::string(scenes::VehiclePage), [](AppServices& s) {
+        return std::make_unique<dashboards::VehiclePage>(dashboards::dashboardServices(s));
+    });
 }
 
 } // namespace velkor

@@ -4,6 +4,7 @@
 #include "platform/ImageTint.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,7 @@ void DisplayImage::setSource(const QRect& source)
 void DisplayImage::invalidate()
 {
     dirty_ = true;
+    deviceImage_ = QImage();
     update();
 }
 
@@ -157,8 +159,41 @@ QRectF DisplayImage::boundingRect() const
 
 void DisplayImage::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(box(), composedImage());
+    // The composed image is drawn once at the size, turn and mirroring it covers on the device and then copied as
+    // it is: scaling and filtering a large image on every frame is what a full-screen redraw would otherwise
+    // spend its time on. A move alone keeps the cached pixels.
+    const QTransform toDevice = painter->combinedTransform();
+    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
+    const QRectF linearBox = linear.mapRect(box());
+    const bool straight = linear.type() <= QTransform::TxScale;
+    // A turned image keeps its filtered edges whole; a straight one covers the pixels its box rounds to.
+    const QSize size = straight ? QSize(qRound(linearBox.width()), qRound(linearBox.height()))
+                                : QSize(qCeil(linearBox.width()), qCeil(linearBox.height()));
+    if (size.isEmpty() || size.width() > kMaxDeviceSide || size.height() > kMaxDeviceSide) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(box(), composedImage());
+        return;
+    }
+    if (deviceImage_.isNull() || deviceLinear_ != linear) {
+        const QImage& image = composedImage();
+        if (straight) {
+            deviceImage_ = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .mirrored(linear.m11() < 0, linear.m22() < 0);
+        } else {
+            deviceImage_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            deviceImage_.fill(Qt::transparent);
+            QPainter p(&deviceImage_);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
+            p.drawImage(box(), image);
+        }
+        deviceLinear_ = linear;
+    }
+    const QPointF at = toDevice.mapRect(box()).topLeft();
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(QPoint(qRound(at.x()), qRound(at.y())), deviceImage_);
+    painter->restore();
 }
 
 } // namespace velkor::platform

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QTransform>
 
 namespace velkor::platform {
 
@@ -73,6 +74,10 @@ private:
     QPointF maskOffset_;
     mutable QImage composed_;
     mutable bool dirty_ = true;
+    // The composed image as it last covered the device: scaled, turned and mirrored by `deviceLinear_`.
+    static constexpr int kMaxDeviceSide = 4096;
+    QImage deviceImage_;
+    QTransform deviceLinear_;
 };
 
 } // namespace velkor::platform

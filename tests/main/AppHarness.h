@@ -1,11 +1,16 @@
 #pragma once
 
+#include "app/ConfigManager.h"
 #include "app/DeviceWindow.h"
 #include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
+#include "app/TapLabel.h"
 #include "app/VelkorApp.h"
 #include "app/model/ScreenSleepControl.h"
+#include "cloud/LoginPageStandIn.h"
 #include "main/AppAssembly.h"
+#include "menu/MainMenuPage.h"
+#include "platform/DisplayRect.h"
 #include "platform/Application.h"
 #include "platform/DisplayContext.h"
 #include "platform/FakeTimeSource.h"
@@ -87,6 +92,32 @@ public:
     {
         input.touch(platform::TouchPhase::Began, id, at);
         input.touch(platform::TouchPhase::Ended, id, at);
+    }
+
+    /// From the desktop's login page to the menu ("Skip"), then a tap on the tile of `interfaceCode` with the game's
+    /// port overridden to `port`; the selection itself follows on the menu's delays. Null without the menu.
+    menu::MainMenuPage* skipLoginAndTapTile(int interfaceCode, std::uint16_t port)
+    {
+        auto* login = sceneAs<cloud::LoginPageStandIn>("loginPage");
+        if (login == nullptr)
+            return nullptr;
+        tap(login->skipButton()->contentCentre());
+        app->config().setValue("PortOverride_Interface" + std::to_string(interfaceCode), port);
+        auto* menu = sceneAs<menu::MainMenuPage>("mainmenuPage");
+        if (menu == nullptr || menu->screen().tile(interfaceCode) == nullptr)
+            return nullptr;
+        const platform::DisplayRect* face = menu->screen().tile(interfaceCode)->face;
+        tap(face->localToContent(face->boundingRect().center())); // a tile selects on "began"
+        return menu;
+    }
+
+    /// The tips a first start shows over the menu, marked as seen.
+    void skipFirstStartTips()
+    {
+        storeSettings({{"notify_SwipeLiteHud", true},
+                       {"notify_SwipeRacePage", true},
+                       {"notify_ShiftBeep", true},
+                       {"notify_WinAvailable", true}});
     }
 
     /// Lets the deferred deletes of removed scenes run.

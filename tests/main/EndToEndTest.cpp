@@ -6,9 +6,8 @@
 #include "app/TapLabel.h"
 #include "app/model/Constants.h"
 #include "cloud/LoginPageStandIn.h"
-#include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/VehiclePage.h"
 #include "menu/MainMenuPage.h"
-#include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "support/Loopback.h"
 #include "support/R3eMessages.h"
@@ -24,25 +23,11 @@ using test::TestApp;
 TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
 {
     TestApp t;
-    // The tips of a first start would cover the menu.
-    t.storeSettings({{"notify_SwipeLiteHud", true},
-                     {"notify_SwipeRacePage", true},
-                     {"notify_ShiftBeep", true},
-                     {"notify_WinAvailable", true}});
+    t.skipFirstStartTips(); // they would cover the menu
     t.start();
-    auto* login = t.sceneAs<cloud::LoginPageStandIn>("loginPage");
-    ASSERT_NE(login, nullptr);
-    t.tap(login->skipButton()->contentCentre());
-    ASSERT_EQ(t.current(), "mainmenuPage");
-
     const std::uint16_t port = test::freeUdpPort();
-    t.app->config().setValue("PortOverride_Interface" + std::to_string(INTERFACE_R3E), port);
-    auto* menu = t.sceneAs<menu::MainMenuPage>("mainmenuPage");
+    menu::MainMenuPage* menu = t.skipLoginAndTapTile(INTERFACE_R3E, port);
     ASSERT_NE(menu, nullptr);
-    const platform::DisplayRect* face = menu->screen().tile(INTERFACE_R3E)->face;
-    const QPointF tile = face->localToContent(face->boundingRect().center());
-    t.input.touch(platform::TouchPhase::Began, 1, tile); // a tile selects on "began"
-    t.input.touch(platform::TouchPhase::Ended, 1, tile);
     t.time.advance(500);
     EXPECT_EQ(menu->screen().waitingLine->text(), "Waiting for VL Transmitter Signal...");
     EXPECT_EQ(t.app->frame().GetInterface(), INTERFACE_NONE);
@@ -60,7 +45,8 @@ TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
     EXPECT_TRUE(t.log.contains("net:flushReceiveBuffer flushed"));
     t.time.advance(200);
     ASSERT_EQ(t.current(), "vehiclePage");
-    EXPECT_GT(t.sceneAs<dashboards::DashboardPageStandIn>("vehiclePage")->updates(), 0);
+    ASSERT_NE(t.sceneAs<dashboards::VehiclePage>("vehiclePage"), nullptr);
+    EXPECT_TRUE(t.sceneAs<dashboards::VehiclePage>("vehiclePage")->sceneVisible());
 
     ASSERT_TRUE(companion.send(port, R"({"net":["btnFunc",0,200]})"));
     ASSERT_TRUE(companion.settle().empty());

@@ -40,8 +40,8 @@ TEST(StandInScreens, OptionsVisitGivesTheParentTwoOverlayPairsWithTheRefreshBefo
     t.storeSettings({{"NextPagePadType", "Keyboard"}, {"NextPagePadValue", "n"}});
     t.start({"android", false});
     t.app->frame().SetInterface(INTERFACE_F12016);
-    t.app->frame().processSignalFunc(SIGNAL_VEHICLE_PAGE);
-    auto* page = t.sceneAs<DashboardPageStandIn>("vehiclePage");
+    t.app->frame().processSignalFunc(SIGNAL_RACE_PAGE);
+    auto* page = t.sceneAs<DashboardPageStandIn>("racePage");
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(t.app->frame().keyMap().size(), 1u);
 
@@ -56,7 +56,7 @@ TEST(StandInScreens, OptionsVisitGivesTheParentTwoOverlayPairsWithTheRefreshBefo
     // Touches do not reach the page beneath the modal overlay.
     t.tap({480, 600});
     t.time.advance(10);
-    EXPECT_EQ(t.current(), "vehiclePage");
+    EXPECT_EQ(t.current(), "racePage");
 
     auto* options = t.sceneAs<menu::OptionsPageStandIn>("optionsPage");
     ASSERT_NE(options, nullptr);
@@ -65,10 +65,9 @@ TEST(StandInScreens, OptionsVisitGivesTheParentTwoOverlayPairsWithTheRefreshBefo
     EXPECT_EQ(t.scenes.overlayName(), "optionsPage");
     t.time.advance(1);
     EXPECT_EQ(t.scenes.overlayName(), "");
-    EXPECT_EQ(linesWith(t.log, {"[vehiclePage]:overlay", "Data processor using device group 0"}),
-              (std::vector<std::string>{"[vehiclePage]:overlayBegan", "[vehiclePage]:overlayEnded",
-                                        "[vehiclePage]:overlayBegan", "Data processor using device group 0",
-                                        "[vehiclePage]:overlayEnded"}));
+    EXPECT_EQ(linesWith(t.log, {"[racePage]:overlay", "Data processor using device group 0"}),
+              (std::vector<std::string>{"[racePage]:overlayBegan", "[racePage]:overlayEnded", "[racePage]:overlayBegan",
+                                        "Data processor using device group 0", "[racePage]:overlayEnded"}));
     EXPECT_EQ(t.app->frame().keyMap().size(), 1u); // refilled by the hub's refresh
     t.time.advance(100);
     EXPECT_EQ(t.scenes.scene("loadingOptionsPage"), nullptr);

@@ -3,7 +3,7 @@
 #include "app/SettingsKeys.h"
 #include "app/TapLabel.h"
 #include "cloud/LoginPageStandIn.h"
-#include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/VehiclePage.h"
 #include "platform/DisplayImage.h"
 #include "platform/Snapshot.h"
 #include "support/F12016Datagram.h"
@@ -56,7 +56,8 @@ TEST(MainMenuEndToEnd, AGameChosenThroughATileHandsOverOnItsFirstLoopbackDatagra
     EXPECT_EQ(t.app->config().getValue(keys::AppStartCount), 1);
     t.time.advance(200);
     ASSERT_EQ(t.current(), "vehiclePage");
-    EXPECT_GT(t.sceneAs<dashboards::DashboardPageStandIn>("vehiclePage")->updates(), 0);
+    ASSERT_NE(t.sceneAs<dashboards::VehiclePage>("vehiclePage"), nullptr);
+    EXPECT_TRUE(t.sceneAs<dashboards::VehiclePage>("vehiclePage")->sceneVisible());
     EXPECT_EQ(t.app->core().telemetry().trackName, "Monza (Italy)");
     EXPECT_TRUE(t.fakes.alerts.alerts.empty());
 }

@@ -211,6 +211,17 @@ void drivetrain(QPainter& p)
     for (double y = 400; y < 520; y += 22) {
         p.drawLine(QPointF(142, y), QPointF(218, y));
     }
+    // The rear tyres (the front ones are images of their own, turned with the steering); the left one mirrored
+    // so the rim edge is on the outer side.
+    for (const double x : {32.0, 328.0}) {
+        p.save();
+        p.translate(x, 582);
+        if (x < 180)
+            p.scale(-1, 1);
+        p.translate(-35, -65);
+        wheelTop(p, 70, 130, grey(0.17), grey(0.55));
+        p.restore();
+    }
     // Cockpit and driver's helmet.
     p.setPen(QPen(line, 2));
     p.setBrush(grey(0.05));

@@ -1,0 +1,220 @@
+// The vehicle page on screen: handling one "DataUpdate" (every widget update of the visible page) and rendering
+// one frame of it offscreen at 1920 x 1080.
+
+#include "app/AppContext.h"
+#include "app/ConfigManager.h"
+#include "app/DataProcessor.h"
+#include "app/Frame.h"
+#include "app/PlatformTimers.h"
+#include "app/SceneNames.h"
+#include "app/SceneNavigator.h"
+#include "app/model/Log.h"
+#include "app/model/TelemetryHub.h"
+#include "dashboards/VehiclePage.h"
+#include "platform/AlertService.h"
+#include "platform/DisplayContext.h"
+#include "platform/FakeTimeSource.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
+#include "platform/SoundService.h"
+#include "platform/Stage.h"
+#include "platform/Transitions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <memory>
+
+namespace velkor {
+namespace {
+
+class IdleReceiver : public Receiver
+{
+public:
+    void setHandler(NetworkHandler) override {}
+    bool startDiscover(int, int) override { return true; }
+    bool stopDiscover() override { return true; }
+    void setRawMode(bool) override {}
+    void setIPAddressFilter(std::string_view) override {}
+    void setUDPCompatibilityMode(bool, bool) override {}
+    void flushReceiveBuffer() override {}
+    NetworkDetails myNetworkDetails() const override { return {"127.0.0.1", "bench"}; }
+};
+
+class IdleDecoder : public PacketDecoder
+{
+public:
+    void init() override {}
+    void setOptions(const PacketDecoderOptions&) override {}
+    void processSystemEvent(std::string_view, Telemetry&) override {}
+    DecodeAnswer processStructF12016(std::span<const std::byte>, Telemetry&) override { return {}; }
+    DecodeAnswer processStructF12017(std::span<const std::byte>, Telemetry&) override { return {}; }
+    DecodeAnswer processStructF12018(std::span<const std::byte>, Telemetry&) override { return {}; }
+    DecodeAnswer processStructFM7(std::span<const std::byte>, Telemetry&) override { return {}; }
+    DecodeAnswer processStructPCARS(std::span<const std::byte>, Telemetry&) override { return {}; }
+    DecodeAnswer processStructPCARS2(std::span<const std::byte>, Telemetry&) override { return {}; }
+};
+
+class IdleCompanion : public CompanionDecoders
+{
+public:
+    void process(CompanionMessage, const nlohmann::json&, double) override {}
+};
+
+class Navigator : public SceneNavigator
+{
+public:
+    explicit Navigator(platform::SceneManager*& scenes) : scenes_(scenes) {}
+    void gotoScene(const std::string& name, int) override { scenes_->gotoScene(name); }
+    std::string currentSceneName() const override { return scenes_->currentSceneName(); }
+
+private:
+    platform::SceneManager*& scenes_;
+};
+
+class NoSleep : public ScreenSleepControl
+{
+public:
+    void setSleepAllowed(bool) override {}
+};
+
+/// The vehicle page shown for F1 2016 on a 16:9 screen of 1920 x 1080 pixels, over the real hub and frame.
+struct VehicleRig
+{
+    VehicleRig()
+    {
+        stage.setScreenSize(QSizeF(1920, 1080));
+        globals.setStage(stage.screenOrigin().x(), stage.screenOrigin().y(), stage.actualContentSize().width(),
+                         stage.actualContentSize().height());
+        globals.pageDisabled = &frame.pageDisabled();
+        scenesPtr = &scenes;
+        scenes.registerScene(std::string(scenes::VehiclePage), [this] {
+            return std::make_unique<dashboards::VehiclePage>(dashboards::DashboardServices{
+                config, core, frame, scenes, input, time, transitions, sounds, display, globals});
+        });
+        hub.setUp();
+        frame.SetInterface(INTERFACE_F12016);
+        page = static_cast<dashboards::VehiclePage*>(scenes.loadScene(std::string(scenes::VehiclePage)));
+        frame.processSignalFunc(SIGNAL_VEHICLE_PAGE);
+        Telemetry& t = core.telemetry();
+        t.sessionState = SESSION_RACE;
+        t.lap = 3;
+        t.numLaps = 5;
+        t.pos = 3;
+        t.numPlayers = 20;
+        t.flKPA = t.frKPA = 148;
+        t.rlKPA = t.rrKPA = 139;
+        t.flBrakeTemp = t.frBrakeTemp = 640;
+        t.rlBrakeTemp = t.rrBrakeTemp = 560;
+        t.oilTemp = 120;
+        t.waterTemp = 98;
+        t.fuelLevel = 42;
+        t.fuelCap = 105;
+        t.brakeBias = 0.56;
+    }
+
+    /// One update of a car on the move: the driving fields change every time, the clock moves on 50 ms.
+    void step(int i)
+    {
+        Telemetry& t = core.telemetry();
+        t.rpm = 9000 + (i % 40) * 100;
+        t.speed = 200 + i % 100;
+        t.gear = 3 + i % 5;
+        t.steering = std::sin(i * 0.1) * 40;
+        t.throttle = (i * 7) % 100;
+        t.brake = (i * 3) % 100;
+        t.FLLock = (i / 20) % 2;
+        t.flBrakeTemp = 600 + i % 250;
+        time.advance(50);
+        core.triggerModelEvent(EVENT_DATA_UPDATE);
+    }
+
+    QTemporaryDir dir;
+    ConfigManager config{dir.path(), [this] { return frame.GetInterface(); }};
+    platform::FakeTimeSource time;
+    PlatformTimers timers{time};
+    platform::FakeAlertService alerts;
+    NoSleep screen;
+    platform::Stage stage;
+    platform::Input input{stage, time};
+    platform::Transitions transitions{time};
+    platform::SceneManager* scenesPtr = nullptr;
+    Navigator navigator{scenesPtr};
+    AppContext app{time, timers, alerts, screen, config, navigator, PlatformInfo{}, dir.path(), systemWallClockSeconds,
+                   {}};
+    TelemetryHub core{timers, screen};
+    IdleReceiver receiver;
+    IdleDecoder packets;
+    IdleCompanion companion;
+    DataProcessor hub{app, HubParts{core, receiver, packets, companion, {}}};
+    Frame frame{app, hub};
+    platform::FakeSoundService sounds;
+    platform::DisplayContext display{platform::AssetDirectory::standard(), 1080.0 / 640.0};
+    FrameContext globals;
+    platform::SceneManager scenes{stage, time, transitions};
+    dashboards::VehiclePage* page = nullptr;
+};
+
+void BM_VehiclePageDataUpdate(benchmark::State& state)
+{
+    VehicleRig rig;
+    int i = 0;
+    for (auto _ : state)
+        rig.step(i++);
+    state.SetLabel(rig.page->sceneVisible() ? "visible" : "hidden");
+}
+BENCHMARK(BM_VehiclePageDataUpdate)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+/// Process CPU time in milliseconds, every thread included.
+double processCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// A frame as the window draws it: the stage (the page on screen) into a reused 1920 x 1080 image. An update comes
+// before each frame, outside the timing, so every frame draws changed texts, needles and bars.
+void BM_VehiclePageRender1920x1080(benchmark::State& state)
+{
+    VehicleRig rig;
+    int i = 0;
+    const QRectF screen = rig.stage.screenRect();
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const double cpuStart = processCpuMs();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.step(i++);
+        state.ResumeTiming();
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        rig.stage.graphicsScene().render(&painter, QRectF(0, 0, 1920, 1080), screen, Qt::KeepAspectRatio);
+        painter.end();
+        benchmark::DoNotOptimize(image);
+    }
+    // The raster engine spreads large blends over a thread pool; this counts every thread (the updates too).
+    state.counters["process_cpu_ms"] = benchmark::Counter((processCpuMs() - cpuStart) / double(state.iterations()));
+}
+BENCHMARK(BM_VehiclePageRender1920x1080)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velkor
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    velkor::setLogSink([](std::string_view) {}); // the page's log lines are not what is measured
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/TimeSource.h"
+#include "platform/Transitions.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <optional>
+
+namespace velkor::platform {
+class DisplayImage;
+class DisplayText;
+} // namespace velkor::platform
+
+namespace velkor::dashboards {
+
+/// How long one wheel stayed locked: the red overlay while the wheel is locked, and a text "Locked 1.234s" that
+/// grows with every update of a lock-up, stays readable 3000 ms after it ends, then fades out (gone after 6000
+/// ms). Lock-ups less than 3000 ms apart add up in one figure.
+class WheelLockTimer
+{
+public:
+    static constexpr std::int64_t kHoldMs = 3000;
+    static constexpr std::int64_t kSecondHoldMs = 2000;
+    static constexpr std::int64_t kFadeMs = 500;
+    static constexpr double kFirstFadeAlpha = 0.75;
+
+    WheelLockTimer(platform::TimeSource& time, platform::Transitions& transitions);
+    ~WheelLockTimer();
+    WheelLockTimer(const WheelLockTimer&) = delete;
+    WheelLockTimer& operator=(const WheelLockTimer&) = delete;
+
+    /// The wheel's red overlay and its lock text; either may be missing.
+    void attach(platform::DisplayImage* overlay, platform::DisplayText* text);
+
+    /// One update with the wheel's lock field (1 while locked).
+    void update(int isLocked);
+    /// The page was hidden: a lock-up in progress ends here, so the time away never counts as locked.
+    void pageHidden();
+    /// Stops every delay and fade (the page is being destroyed).
+    void cancel();
+
+    double lockTime() const { return lockTime_; }
+    std::optional<std::int64_t> lockStart() const { return lockStart_; }
+    /// A hold or fade of the release is running.
+    bool releasing() const { return delay_ != 0 || fade_ != 0; }
+
+private:
+    void endLockUp();
+    void stopRelease();
+    void fadeTo(double alpha, void (WheelLockTimer::*then)());
+    void firstFadeDone();
+    void lastFadeDone();
+
+    platform::TimeSource& time_;
+    platform::Transitions& transitions_;
+    QPointer<platform::DisplayImage> overlay_;
+    QPointer<platform::DisplayText> text_;
+    double lockTime_ = 0;
+    std::optional<std::int64_t> lockStart_;
+    platform::TimerId delay_ = 0;
+    platform::TransitionId fade_ = 0;
+};
+
+} // namespace velkor::dashboards
