@@ -130,15 +130,15 @@ TEST_F(MenuPromptTest, TheSenderFilterPromptStoresTheTextAndFiltersAtOnce)
     nlohmann::json settings = testing::tipsConfirmed();
     const std::uint16_t port = test::freeUdpPort();
     settings["PortOverride_Interface8"] = port;
-    settings["IPFilter"] = "10.9.8.7";
+    settings["IPFilter"] = "127.9.8.7";
     start({"android", false}, settings);
     selectGame(INTERFACE_PCARS2);
-    EXPECT_EQ(notice(), "Using IP Filter: 10.9.8.7");
+    EXPECT_EQ(notice(), "Using IP Filter: 127.9.8.7");
 
     ASSERT_TRUE(pickFromCog("Set IP Address Filter"));
     EXPECT_EQ(prompt().header()->text(), "Enter the IP address to accept telemetry from");
     EXPECT_EQ(prompt().description()->text(), "Leave blank to accept all telemetry.");
-    EXPECT_EQ(prompt().field()->text(), "10.9.8.7");
+    EXPECT_EQ(prompt().field()->text(), "127.9.8.7");
     answer(QStringLiteral("127.0.0.2"));
     EXPECT_EQ(config().getValue("IPFilter"), "127.0.0.2");
     EXPECT_TRUE(t.log.contains("IP Address Filter is 127.0.0.2"));

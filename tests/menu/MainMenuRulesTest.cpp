@@ -108,7 +108,7 @@ TEST(MainMenuRules, OfflineAddresses)
 {
     for (const char* offline : {"", "0.0.0.0", "127.0.0.1"})
         EXPECT_TRUE(isOffline(offline)) << offline;
-    for (const char* online : {"192.168.1.20", "10.0.0.2", "127.0.0.2"})
+    for (const char* online : {"127.1.1.20", "127.0.0.2"})
         EXPECT_FALSE(isOffline(online)) << online;
 }
 

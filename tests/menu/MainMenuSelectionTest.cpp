@@ -94,8 +94,8 @@ TEST_F(MenuTest, TheDataCallbackIsRegistered500MsAfterTheShow)
     TelemetryHub& hub = t.app->core();
     const std::size_t before = hub.dataCallbacks().size();
     t.time.advance(MainMenuPage::REGISTER_AFTER_MS - 1);
-    hub.triggerCallback(EVENT_START_UDP_LISTENER, std::string("Device IP: 10.1.1.1"));
-    EXPECT_NE(address(), "Device IP: 10.1.1.1");
+    hub.triggerCallback(EVENT_START_UDP_LISTENER, std::string("Device IP: 127.1.1.1"));
+    EXPECT_NE(address(), "Device IP: 127.1.1.1");
     t.time.advance(1);
     EXPECT_EQ(hub.dataCallbacks().size(), before + 1);
     EXPECT_TRUE(t.log.contains("[MAINMENU]:didShow"));
@@ -120,8 +120,8 @@ TEST_F(MenuTest, TheDataCallbackIsRegistered500MsAfterTheShow)
     }
     EXPECT_TRUE(t.log.contains("Waiting for Transmitter Signal..."));
     EXPECT_TRUE(t.log.contains("Waiting for game to start..."));
-    hub.triggerCallback(EVENT_START_UDP_LISTENER, std::string("Device IP: 10.1.1.1"));
-    EXPECT_EQ(address(), "Device IP: 10.1.1.1");
+    hub.triggerCallback(EVENT_START_UDP_LISTENER, std::string("Device IP: 127.1.1.1"));
+    EXPECT_EQ(address(), "Device IP: 127.1.1.1");
 }
 
 TEST_F(MenuTest, TapsNeverTurnPagesOnTheMenu)
@@ -199,7 +199,7 @@ TEST_F(MenuTest, PortOverrideAndSenderFilterNotices)
     nlohmann::json settings = testing::tipsConfirmed();
     settings["PortOverride_Interface11"] = 1999; // announced, though the receiver ignores it
     settings["PortOverride_Interface8"] = 30000;
-    settings["IPFilter"] = "192.168.1.50";
+    settings["IPFilter"] = "127.1.1.50";
     start({"android", false}, settings);
     selectGame(INTERFACE_F12018);
     EXPECT_EQ(notice(), "Using Alternate Port 1999");
@@ -207,8 +207,8 @@ TEST_F(MenuTest, PortOverrideAndSenderFilterNotices)
 
     tapTile(INTERFACE_PCARS2);
     t.time.advance(kTexts);
-    EXPECT_EQ(notice(), "Using IP Filter: 192.168.1.50") << "the filter's notice replaces the port's";
-    EXPECT_TRUE(t.log.contains("192.168.1.50"));
+    EXPECT_EQ(notice(), "Using IP Filter: 127.1.1.50") << "the filter's notice replaces the port's";
+    EXPECT_TRUE(t.log.contains("127.1.1.50"));
 }
 
 } // namespace

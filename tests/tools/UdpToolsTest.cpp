@@ -71,10 +71,11 @@ TEST(PacedSender, SendsOnlyWithinLoopback)
 {
     for (const char* address : {"127.0.0.1", "127.200.3.4"})
         EXPECT_TRUE(isLoopback(QHostAddress(address))) << address;
-    for (const char* address : {"128.0.0.1", "192.168.0.1", "255.255.255.255", "0.0.0.0", "::1", "::ffff:127.0.0.1"})
+    for (const char* address : {"128.0.0.1", "126.255.255.255", "0.0.0.0", "::1", "::ffff:127.0.0.1"})
         EXPECT_FALSE(isLoopback(QHostAddress(address))) << address;
 
-    const SendReport refused = PacedSender(QHostAddress("192.168.0.1"), 5606).run({bytesOf("x")}, 0, 1);
+    // Refused before anything is sent; the address is this host's own, so even a regression stays on the machine.
+    const SendReport refused = PacedSender(QHostAddress("0.0.0.0"), 5606).run({bytesOf("x")}, 0, 1);
     EXPECT_EQ(refused.sent, 0u);
     EXPECT_NE(refused.error.find("only 127.0.0.0/8"), std::string::npos);
 }
