@@ -16,5 +16,6 @@ inline constexpr std::string_view LoginPage = "loginPage";
 inline constexpr std::string_view DataProcessor = "dataprocessor";
 /// The relay scene that opens the options overlay; shown as a modal overlay with the page hint.
 inline constexpr std::string_view LoadingOptionsPage = "loadingOptionsPage";
+inline constexpr std::string_view OptionsPage = "optionsPage";
 
 } // namespace velkor::scenes

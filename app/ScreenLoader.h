@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SceneNames.h"
+
 #include "platform/ListenerList.h"
 #include "platform/TimeSource.h"
 
@@ -22,7 +24,7 @@ class SceneManager;
 
 /// The dashboard pages in cycling order, as the screen load pre-loads them.
 inline constexpr std::array<std::string_view, 6> DASHBOARD_SCENES = {
-    "vehiclePage", "racePage", "liteHudPage", "timingPage", "graphPage", "mapPage",
+    scenes::VehiclePage, scenes::RacePage, scenes::LiteHudPage, scenes::TimingPage, scenes::GraphPage, scenes::MapPage,
 };
 /// The interstitial scene of a reload.
 inline constexpr std::string_view RELOAD_SCENE = "reloadScenes";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SceneNames.h"
+
 #include "app/DeferredSceneRemoval.h"
 #include "app/FrameInput.h"
 #include "app/model/HubEvent.h"
@@ -30,7 +32,7 @@ namespace velkor::menu {
 class MainMenuPage : public platform::Scene
 {
 public:
-    static constexpr std::string_view NAME = "mainmenuPage";
+    static constexpr std::string_view NAME = scenes::MainMenuPage;
     static constexpr std::string_view CALLBACK_SOURCE = "MainMenuPage";
     static constexpr std::int64_t REGISTER_AFTER_MS = 500;
     static constexpr std::int64_t AUTO_SELECT_AFTER_MS = 500;

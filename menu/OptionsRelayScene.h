@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/DeferredSceneRemoval.h"
+#include "app/SceneNames.h"
 #include "platform/Scene.h"
 #include "platform/TimeSource.h"
 
@@ -15,8 +16,8 @@ namespace velkor::menu {
 class OptionsRelayScene : public platform::Scene
 {
 public:
-    static constexpr std::string_view NAME = "loadingOptionsPage";
-    static constexpr std::string_view OPTIONS = "optionsPage";
+    static constexpr std::string_view NAME = scenes::LoadingOptionsPage;
+    static constexpr std::string_view OPTIONS = scenes::OptionsPage;
     static constexpr std::int64_t OPEN_AFTER_MS = 100;
     static constexpr std::int64_t REMOVE_AFTER_MS = 10;
 
