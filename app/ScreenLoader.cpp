@@ -113,7 +113,8 @@ void ScreenLoader::reloadInterrupted()
     p_.time.cancel(reloadTimer_);
     reloadTimer_ = p_.time.start(0, [this] {
         reloadTimer_ = 0;
-        p_.scenes.gotoScene(std::string(RELOAD_SCENE));
+        if (reloading_)
+            p_.scenes.gotoScene(std::string(RELOAD_SCENE));
     });
 }
 
