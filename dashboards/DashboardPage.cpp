@@ -124,6 +124,7 @@ void DashboardPage::onDataCallback(const HubEvent& event)
 {
     if (event.is(EVENT_RESUME_FROM_SUSPEND)) {
         lBeepChannel_ = 0;
+        onResumeFromSuspend();
         return;
     }
     if (event.is(EVENT_INTERFACE_CHANGE)) {

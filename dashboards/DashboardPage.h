@@ -148,6 +148,8 @@ protected:
     virtual void didShow() {}
     virtual void willHide() {}
     virtual void didHide() {}
+    /// The hub announced a resume from a suspend (after the beep channel was freed).
+    virtual void onResumeFromSuspend() {}
     /// Destroys the page's widgets; the frame has left the hub already.
     virtual void destroyPage() {}
 

@@ -75,7 +75,7 @@ VehicleLive::VehicleLive(VehicleCar& car, const FrameContext& globals, platform:
     : car_(car), g_(globals), time_(time)
 {
     for (auto& lock : locks_)
-        lock = std::make_unique<WheelLockTimer>(time, transitions);
+        lock = std::make_unique<WheelLockTimer>(time, transitions, STALE_DATA_MS);
 }
 
 void VehicleLive::attach()
@@ -235,10 +235,10 @@ void VehicleLive::drawBrakes(const Telemetry& t, const PageOptions& options)
     }
 }
 
-void VehicleLive::pageHidden()
+void VehicleLive::endLockUps()
 {
     for (auto& lock : locks_)
-        lock->pageHidden();
+        lock->interrupt();
 }
 
 void VehicleLive::cancel()

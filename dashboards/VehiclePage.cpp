@@ -107,7 +107,13 @@ void VehiclePage::willHide()
 void VehiclePage::didHide()
 {
     // A lock-up in progress ends with the page, so the time away is never added to the lock figure.
-    live_.pageHidden();
+    live_.endLockUps();
+}
+
+void VehiclePage::onResumeFromSuspend()
+{
+    // The same for the time the app was away, however short.
+    live_.endLockUps();
 }
 
 void VehiclePage::destroyPage()

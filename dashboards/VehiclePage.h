@@ -40,6 +40,7 @@ protected:
     void didShow() override;
     void willHide() override;
     void didHide() override;
+    void onResumeFromSuspend() override;
     void destroyPage() override;
 
 private:

@@ -7,8 +7,8 @@
 
 namespace velkor::dashboards {
 
-WheelLockTimer::WheelLockTimer(platform::TimeSource& time, platform::Transitions& transitions)
-    : time_(time), transitions_(transitions)
+WheelLockTimer::WheelLockTimer(platform::TimeSource& time, platform::Transitions& transitions, std::int64_t staleMs)
+    : time_(time), transitions_(transitions), staleMs_(staleMs)
 {}
 
 WheelLockTimer::~WheelLockTimer()
@@ -25,12 +25,19 @@ void WheelLockTimer::attach(platform::DisplayImage* overlay, platform::DisplayTe
 void WheelLockTimer::update(int isLocked)
 {
     const std::int64_t now = time_.nowMs();
+    if (lockStart_ && now - *lockStart_ > staleMs_)
+        endStaleLockUp(now);
     if (isLocked == 1) {
         if (overlay_)
             overlay_->setVisible(true);
         if (!lockStart_) {
             // A new lock-up: the figure of a lock-up that ended less than 3000 ms ago carries on.
             lockStart_ = now;
+            time_.cancel(staleCheck_);
+            staleCheck_ = time_.start(staleMs_, [this] {
+                staleCheck_ = 0;
+                checkStale();
+            });
             if (releasing()) {
                 stopRelease();
                 if (text_)
@@ -53,7 +60,7 @@ void WheelLockTimer::update(int isLocked)
         endLockUp();
 }
 
-void WheelLockTimer::pageHidden()
+void WheelLockTimer::interrupt()
 {
     if (!lockStart_)
         return;
@@ -65,11 +72,38 @@ void WheelLockTimer::pageHidden()
 void WheelLockTimer::cancel()
 {
     stopRelease();
+    time_.cancel(staleCheck_);
+    staleCheck_ = 0;
+}
+
+void WheelLockTimer::checkStale()
+{
+    if (!lockStart_)
+        return;
+    const std::int64_t age = time_.nowMs() - *lockStart_;
+    if (age < staleMs_) {
+        staleCheck_ = time_.start(staleMs_ - age, [this] {
+            staleCheck_ = 0;
+            checkStale();
+        });
+        return;
+    }
+    interrupt();
+}
+
+void WheelLockTimer::endStaleLockUp(std::int64_t now)
+{
+    const std::int64_t endedAt = *lockStart_ + staleMs_;
+    endLockUp();
+    if (now - endedAt >= kHoldMs)
+        lockTime_ = 0; // the hold after that end is over: the figure starts again
 }
 
 void WheelLockTimer::endLockUp()
 {
     lockStart_.reset();
+    time_.cancel(staleCheck_);
+    staleCheck_ = 0;
     stopRelease();
     delay_ = time_.start(kHoldMs, [this] {
         delay_ = 0;
