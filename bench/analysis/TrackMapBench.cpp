@@ -118,6 +118,17 @@ void BM_TrackMapLoadAndRender3000(benchmark::State& state)
 }
 BENCHMARK(BM_TrackMapLoadAndRender3000)->Unit(benchmark::kMillisecond);
 
+void BM_TrackMapRender3000(benchmark::State& state)
+{
+    Rig rig;
+    rig.load();
+    for (auto _ : state) {
+        QImage image = platform::renderToImage(*rig.stage, QSize(960, 640), QRectF(-480, -320, 960, 640), Qt::black);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_TrackMapRender3000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace velkor
 
