@@ -50,6 +50,7 @@ protected:
     CloudFixture()
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        EXPECT_TRUE(a.listening() && b.listening());
         config = std::make_unique<ConfigManager>(dir.path(), [] { return 0; });
         config->setValue(keys::CloudServiceEndpoint, a.address());
         config->setValue(keys::CloudDevelopmentEndpoint, b.address());

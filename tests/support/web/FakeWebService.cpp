@@ -237,8 +237,15 @@ void FakeWebService::read(Connection& connection)
             first = false;
         } else if (const std::size_t colon = line.find(':'); colon != std::string::npos) {
             request.headers.emplace_back(line.substr(0, colon), trimmed(line.substr(colon + 1)));
-            if (lower(line.substr(0, colon)) == "content-length")
-                contentLength = std::stoul(trimmed(line.substr(colon + 1)));
+            if (lower(line.substr(0, colon)) == "content-length") {
+                const QByteArray value = QByteArray::fromStdString(trimmed(line.substr(colon + 1)));
+                bool ok = false;
+                contentLength = static_cast<std::size_t>(value.toULongLong(&ok));
+                if (!ok) {
+                    connection.socket->abort();
+                    return;
+                }
+            }
         }
         lineStart = lineEnd + 2;
     }
