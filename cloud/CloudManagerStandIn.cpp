@@ -12,8 +12,8 @@ CloudManagerStandIn::CloudManagerStandIn(const CloudDeps& deps, std::unique_ptr<
 {
     web_ = std::make_unique<CloudWebClient>(
         CloudClientDeps{deps.app.config, *http_, deps.app.platform.name, deps.globals.platformVersion,
-                        deviceIdentifier(deps.app.config, machineId), [] { return std::optional<std::string>(); },
-                        deps.app.wallClockSeconds});
+                        [&config = deps.app.config, machineId] { return deviceIdentifier(config, machineId); },
+                        [] { return std::optional<std::string>(); }, deps.app.wallClockSeconds});
 }
 
 CloudManagerStandIn::~CloudManagerStandIn() = default;

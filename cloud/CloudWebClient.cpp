@@ -43,6 +43,13 @@ CloudWebClient::CloudWebClient(CloudClientDeps deps) : deps_(std::move(deps))
 
 CloudWebClient::~CloudWebClient() = default;
 
+const std::string& CloudWebClient::deviceId()
+{
+    if (!deviceId_)
+        deviceId_ = deps_.deviceId ? deps_.deviceId() : std::string();
+    return *deviceId_;
+}
+
 std::string CloudWebClient::endpointAddress() const
 {
     return settingText(deps_.config,
@@ -94,7 +101,7 @@ void CloudWebClient::authenticate(SignInCallback callback, const std::string& em
         logLine("VLCloud:Authenticate developer account, using the development endpoint from now on");
     }
     platform::HttpRequest r = request("POST", TOKEN_PATH, FORM_TYPE);
-    r.headers.emplace_back("X-Device", deps_.deviceId);
+    r.headers.emplace_back("X-Device", deviceId());
     r.headers.emplace_back("X-Version", version());
     r.body = "grant_type=password&username=" + formValue(email) + "&password=" + formValue(pwd);
     send("Authenticate", std::move(r), [this](const platform::HttpReply& reply) { signInReplied(reply); });
@@ -127,7 +134,7 @@ void CloudWebClient::ValidateDevice(ReplyCallback callback, const std::string& d
     deviceCallback_ = std::move(callback);
     platform::HttpRequest r = request("POST", VALIDATE_DEVICE_PATH, JSON_TYPE);
     r.headers.emplace_back("Authorization", bearer());
-    r.body = json{{"deviceID", deps_.deviceId},
+    r.body = json{{"deviceID", deviceId()},
                   {"deviceOS", deps_.platformName},
                   {"deviceOSVer", deps_.platformVersion},
                   {"deviceName", deviceName},

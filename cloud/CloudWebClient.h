@@ -27,7 +27,9 @@ struct CloudClientDeps
     platform::HttpClient& http;
     std::string platformName;    ///< "linux", "win32" ... (`platform=`, `deviceOS`)
     std::string platformVersion; ///< `deviceOSVer`
-    std::string deviceId;        ///< "X-Device" and `deviceID` (see deviceIdentifier)
+    /// Makes the device identifier of "X-Device" and `deviceID` (see deviceIdentifier); asked once, when a
+    /// request first needs it, so a start that only checks for updates writes nothing.
+    std::function<std::string()> deviceId;
     /// The bearer token of the signed-in account; none while nobody is signed in.
     std::function<std::optional<std::string>()> token = [] { return std::optional<std::string>(); };
     WallClock wallClockSeconds = systemWallClockSeconds;
@@ -94,7 +96,8 @@ public:
     Endpoint endpoint() const { return endpoint_; }
     /// The base address in use ("" when its setting is empty).
     std::string endpointAddress() const;
-    const std::string& deviceId() const { return deps_.deviceId; }
+    /// The device identifier (made on the first call).
+    const std::string& deviceId();
 
 private:
     using ReplyHandler = std::function<void(const platform::HttpReply&)>;
@@ -110,6 +113,7 @@ private:
     void replied(ReplyOperation op, const platform::HttpReply& reply);
 
     CloudClientDeps deps_;
+    std::optional<std::string> deviceId_;
     Endpoint endpoint_ = Endpoint::Production;
     SignInCallback signInCallback_;
     std::string signInEmail_;

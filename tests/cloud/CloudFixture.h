@@ -62,7 +62,11 @@ protected:
     {
         client.reset();
         http = std::make_unique<platform::QtHttpClient>(&network, timeoutMs);
-        client = std::make_unique<CloudWebClient>(CloudClientDeps{*config, *http, "linux", "test 1.0", TEST_DEVICE_ID,
+        client = std::make_unique<CloudWebClient>(CloudClientDeps{*config, *http, "linux", "test 1.0",
+                                                                  [this] {
+                                                                      ++deviceIdMade;
+                                                                      return TEST_DEVICE_ID;
+                                                                  },
                                                                   [this] { return token; }, [] { return 1767000000; }});
     }
 
@@ -118,6 +122,7 @@ protected:
     test::LoopbackNetworkAccess network;
     std::unique_ptr<ConfigManager> config;
     std::optional<std::string> token;
+    int deviceIdMade = 0;
     std::unique_ptr<platform::QtHttpClient> http;
     std::unique_ptr<CloudWebClient> client;
 };

@@ -24,6 +24,7 @@ TEST_F(CloudRequests, VersionCheckIsAPlainGetWithTheQueryUnencoded)
     EXPECT_EQ(r.header("Content-Type"), "application/json; charset=utf-8");
     EXPECT_EQ(r.header("Authorization"), std::nullopt);
     EXPECT_EQ(r.body, "");
+    EXPECT_EQ(deviceIdMade, 0); // the version check needs no device identifier
 }
 
 TEST_F(CloudRequests, SignInPostsTheFormEncodedCredentialsWithDeviceAndVersion)
@@ -69,6 +70,7 @@ TEST_F(CloudRequests, RegistrationPostsTheDeviceWithTheBearerToken)
                                          {"deviceName", "Pit \"wall\" \xC3\xA4"},
                                          {"isPrimaryDevice", true}}));
     EXPECT_EQ(json::parse(a.requests()[1].body).at("isPrimaryDevice"), false);
+    EXPECT_EQ(deviceIdMade, 1);
 }
 
 TEST_F(CloudRequests, UploadPostsTheRecordAsItIsWithTheBearerToken)
