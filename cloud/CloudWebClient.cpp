@@ -76,9 +76,13 @@ void CloudWebClient::send(const char* operation, platform::HttpRequest request, 
     std::string base = endpointAddress();
     std::weak_ptr<int> alive = life_;
     if (!isWebAddress(base)) {
-        logLine(std::string("VLCloud: no web service address set, ") + operation + " not sent");
-        QTimer::singleShot(0, &guard_, [handler = std::move(handler)] {
-            handler(platform::HttpReply::failure("No web service address is set"));
+        const bool unset = base.empty();
+        logLine(std::string(unset ? "VLCloud: no web service address set, "
+                                  : "VLCloud: the web service address is not an http or https address, ") +
+                operation + " not sent");
+        QTimer::singleShot(0, &guard_, [unset, handler = std::move(handler)] {
+            handler(platform::HttpReply::failure(unset ? "No web service address is set"
+                                                       : "The web service address is not a web address"));
         });
         return;
     }

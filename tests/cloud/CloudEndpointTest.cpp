@@ -72,8 +72,12 @@ TEST_F(CloudEndpoint, AnEmptyOrUnusableEndpointFailsAtOnceWithoutTheNetwork)
         const ReplyHeard update = checkForUpdates();
         EXPECT_FALSE(update.ok);
         EXPECT_EQ(update.reply, std::nullopt);
-        EXPECT_EQ(update.message, "No web service address is set");
-        EXPECT_TRUE(log.contains("VLCloud: no web service address set, CheckForUpdates not sent"));
+        const bool unset = endpoint == json("") || !endpoint.is_string();
+        EXPECT_EQ(update.message,
+                  unset ? "No web service address is set" : "The web service address is not a web address");
+        EXPECT_TRUE(log.contains(unset ? "VLCloud: no web service address set, CheckForUpdates not sent"
+                                       : "VLCloud: the web service address is not an http or https address, "
+                                         "CheckForUpdates not sent"));
         const SignInHeard signIn = authenticate();
         EXPECT_FALSE(signIn.ok);
         EXPECT_EQ(signIn.message, "Unable to connect to the VO Duvav server, please check your internet connection!");
