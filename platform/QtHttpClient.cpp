@@ -84,7 +84,8 @@ void QtHttpClient::send(const HttpRequest& request, ReplyHandler handler)
     timer->start(timeoutMs_);
 
     QObject::connect(reply, &QNetworkReply::finished, guard_.get(),
-                     [this, reply, timedOut, handler = std::move(handler)] {
+                     [this, reply, timer, timedOut, handler = std::move(handler)] {
+                         timer->stop();
                          reply->deleteLater();
                          const HttpReply result = replyOf(*reply, *timedOut, timeoutMs_);
                          if (handler)
