@@ -11,6 +11,8 @@
 #include "menu/OptionsPageStandIn.h"
 #include "menu/OptionsRelayScene.h"
 
+#include "platform/DeviceIdentity.h"
+#include "platform/QtHttpClient.h"
 #include "platform/StandardDirectories.h"
 
 #include <QtGlobal>
@@ -41,7 +43,11 @@ PlatformInfo currentPlatform()
 AppParts appParts()
 {
     AppParts parts;
-    parts.cloud = [](const CloudDeps& deps) { return std::make_unique<cloud::CloudManagerStandIn>(deps); };
+    // The web client goes out over Qt's network access, with the default time-out.
+    parts.cloud = [](const CloudDeps& deps) {
+        return std::make_unique<cloud::CloudManagerStandIn>(deps, std::make_unique<platform::QtHttpClient>(),
+                                                            platform::machineId());
+    };
     // The companion's JSON decoders read the games' lookup files from the resource directory.
     parts.companion = [](TelemetryHub& hub) {
         const std::filesystem::path resources = platform::StandardDirectories().resources();
