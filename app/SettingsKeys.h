@@ -51,6 +51,8 @@ inline const Value CloudDevelopmentEndpoint{"CloudDevelopmentEndpoint", ""};
 inline const Value CloudDeveloperAccount{"CloudDeveloperAccount", ""};
 /// A random machine id made once on a system that has none; only its hash (the device identifier) is ever sent.
 inline const Value CloudDeviceSeed{"CloudDeviceSeed", ""};
+/// The key of the device identifier's HMAC. Changing it gives every device a new identifier.
+inline const Value CloudDeviceIdKey{"CloudDeviceIdKey", "velkor.cloud.device-id.v1"};
 /// The cloud service's web site for people (account portal: racing history), http or https.
 inline const Value CloudWebSite{"CloudWebSite", ""};
 /// The product's own web page, opened by "Yes" of the rate prompt where the platform has no app store.

@@ -5,22 +5,15 @@
 
 namespace velkor::platform {
 
-namespace {
-
-/// The app's key for its device identifiers. Fixed: changing it gives every device a new identifier.
-constexpr char DEVICE_ID_KEY[] = "velkor.cloud.device-id.v1";
-
-} // namespace
-
 QByteArray machineId()
 {
     return QSysInfo::machineUniqueId();
 }
 
-std::string appDeviceId(QByteArrayView rawId)
+std::string appDeviceId(QByteArrayView rawId, QByteArrayView key)
 {
     const QByteArray mac =
-        QMessageAuthenticationCode::hash(rawId.toByteArray(), QByteArray(DEVICE_ID_KEY), QCryptographicHash::Sha256);
+        QMessageAuthenticationCode::hash(rawId.toByteArray(), key.toByteArray(), QCryptographicHash::Sha256);
     return mac.left(16).toHex().toStdString();
 }
 

@@ -11,9 +11,9 @@ namespace velkor::platform {
 /// system has none. It is private to the machine: never send or show it, only what appDeviceId makes of it.
 QByteArray machineId();
 
-/// This app's identifier of the device with the raw id `rawId`: HMAC-SHA256 of the raw id under the app's fixed
-/// key, its first 16 bytes as 32 lowercase hex digits. The same raw id always gives the same identifier, and the
+/// This app's identifier of the device with the raw id `rawId`: HMAC-SHA256 of the raw id under the app's key
+/// `key`, its first 16 bytes as 32 lowercase hex digits. The same raw id always gives the same identifier, and the
 /// raw id cannot be read back from it nor matched with what other programs derive from it.
-std::string appDeviceId(QByteArrayView rawId);
+std::string appDeviceId(QByteArrayView rawId, QByteArrayView key);
 
 } // namespace velkor::platform

@@ -19,7 +19,7 @@ TEST(DeviceIdentifier, IsTheKeyedHashOfTheMachineIdNeverTheIdItself)
     const QByteArray machine = "4c4c4544003957108052b4c04f384b32";
     const std::string id = deviceIdentifier(config, machine);
     EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
-    EXPECT_EQ(id, platform::appDeviceId(machine));
+    EXPECT_EQ(id, platform::appDeviceId(machine, "velkor.cloud.device-id.v1"));
     EXPECT_EQ(id, QMessageAuthenticationCode::hash(machine, "velkor.cloud.device-id.v1", QCryptographicHash::Sha256)
                       .left(16)
                       .toHex()
@@ -27,6 +27,11 @@ TEST(DeviceIdentifier, IsTheKeyedHashOfTheMachineIdNeverTheIdItself)
     EXPECT_NE(id, machine.toStdString());
     EXPECT_NE(id, deviceIdentifier(config, "4c4c4544003957108052b4c04f384b33"));
     EXPECT_EQ(config.getValue(keys::CloudDeviceSeed), ""); // a machine id needs no seed
+
+    // The key is a setting whose default is the app's own.
+    config.setValue(keys::CloudDeviceIdKey.name, "another key");
+    EXPECT_EQ(deviceIdentifier(config, machine), platform::appDeviceId(machine, "another key"));
+    EXPECT_NE(deviceIdentifier(config, machine), id);
 }
 
 TEST(DeviceIdentifier, WithoutAMachineIdARandomSeedIsMadeOnceAndKept)
@@ -53,7 +58,7 @@ TEST(DeviceIdentifier, WithoutAMachineIdARandomSeedIsMadeOnceAndKept)
 TEST(DeviceIdentifier, TheSystemsMachineIdIsReadable)
 {
     // On a system with a machine id the identifier is stable from call to call.
-    EXPECT_EQ(platform::appDeviceId(platform::machineId()), platform::appDeviceId(platform::machineId()));
+    EXPECT_EQ(platform::appDeviceId(platform::machineId(), "k"), platform::appDeviceId(platform::machineId(), "k"));
 }
 
 } // namespace
