@@ -80,10 +80,7 @@ UIControl_LapTimeChart::UIControl_LapTimeChart(platform::DisplayGroup* parent, c
     sync();
 }
 
-UIControl_LapTimeChart::~UIControl_LapTimeChart()
-{
-    disableTouchHandler();
-}
+UIControl_LapTimeChart::~UIControl_LapTimeChart() = default;
 
 void UIControl_LapTimeChart::buildHeader()
 {
@@ -191,7 +188,11 @@ void UIControl_LapTimeChart::enableTouchHandler()
 {
     if (touchListener_ != 0 || ctx_.input == nullptr)
         return;
-    touchListener_ = ctx_.input->addTouchListener([this](platform::TouchEvent& e) { return handleTouch(e); });
+    // The owner disables the listener before the chart goes; should it not, the listener outlives the chart
+    // harmlessly: it no longer reaches it.
+    touchListener_ = ctx_.input->addTouchListener([this, alive = std::weak_ptr<int>(alive_)](platform::TouchEvent& e) {
+        return !alive.expired() && handleTouch(e);
+    });
 }
 
 void UIControl_LapTimeChart::disableTouchHandler()

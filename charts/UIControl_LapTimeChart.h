@@ -97,6 +97,8 @@ private:
     std::map<int, LapLineView> lines_;
     std::array<std::unique_ptr<LapLineView>, 3> bestViews_;
     platform::ListenerId touchListener_ = 0;
+    /// Expires with the chart, so a touch listener left on never reaches a chart that is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace velkor::charts

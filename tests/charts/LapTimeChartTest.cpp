@@ -147,6 +147,17 @@ TEST(LapTimeChart, DestroyRemovesTheLinesThatExist)
     EXPECT_EQ(chart->timingLayer().numChildren(), 0);
 }
 
+TEST(LapTimeChart, ListenerLeftOnDoesNotReachAChartThatIsGone)
+{
+    ChartRig rig;
+    UIControl_LapTimeChart* chart = rig.make();
+    chart->enableTouchHandler();
+    rig.page->removeSelf();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(rig.input.touch(platform::TouchPhase::Began, 1, {480, 300}));
+    EXPECT_FALSE(rig.input.touch(platform::TouchPhase::Moved, 1, {480, 360}));
+}
+
 TEST(LapTimeChart, WritesPersonalBestsThroughTheSettingsStore)
 {
     ChartRig rig;
