@@ -1,6 +1,9 @@
 #include "LapChartRig.h"
 
+#include "charts/rules/LapChartExport.h"
 #include "support/LogCapture.h"
+
+#include <limits>
 
 namespace velkor::charts::testing {
 namespace {
@@ -196,6 +199,53 @@ TEST(LapChartSessions, OnlyChangedLinesAreHandedToTheView)
     EXPECT_FALSE(rig.chart->takeBestLinesChanged());
     rig.at(2, 1, 5);
     EXPECT_TRUE(rig.chart->takeChangedLines().empty()) << "the same running time changes nothing";
+}
+
+TEST(LapChartSessions, ArbitraryModelValuesNeverBreakTheChart)
+{
+    // Whatever a decoder let through: lap and sector numbers anywhere, times that are negative, huge or not numbers.
+    LapChartRig rig(3);
+    rig.chart->setReadPBsFromGame(true);
+    rig.start(SESSION_RACE, 0);
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const double specials[] = {0,
+                               -1,
+                               1e308,
+                               -1e308,
+                               std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               1e-300,
+                               59.9996};
+    const auto time = [&] {
+        const std::uint64_t r = next();
+        return r % 4 == 0 ? specials[(r >> 8) % 8] : static_cast<double>(r % 200000) / 1000;
+    };
+    const int laps[] = {0, 1, 2, 3, 31, 32, 33, 64, -5, 2147483647, -2147483647 - 1};
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t r = next();
+        rig.t.invalid = r % 7 == 0;
+        rig.t.raceState = r % 50 == 0 ? RACESTATE_FINISHED : RACESTATE_RACING;
+        rig.t.numLaps = r % 40 == 0 ? static_cast<int>(r % 12) : 0;
+        rig.t.timeLeft = time();
+        rig.t.pbLapTime = time();
+        rig.t.pbS1Time = time();
+        rig.iface = r % 3 == 0 ? INTERFACE_IR : INTERFACE_F12018;
+        const int lap = r % 5 == 0 ? laps[(r >> 12) % 11] : static_cast<int>((r >> 20) % 40);
+        rig.at(lap, static_cast<int>((r >> 32) % 6) - 1, time(), time(), time(), time(), time());
+        if (r % 97 == 0)
+            rig.chart->setGapMode(static_cast<int>((r >> 40) % 6) - 1);
+        if (r % 501 == 0)
+            rig.chart->reset();
+    }
+    EXPECT_LE(rig.chart->lines().size(), static_cast<std::size_t>(LapChartRules::kMaxLines));
+    for (const ExportFormat f : {ExportFormat::Csv, ExportFormat::Text})
+        EXPECT_FALSE(lapChartExport(*rig.chart, f, "now").empty());
 }
 
 } // namespace
