@@ -1,5 +1,7 @@
 #include "charts/rules/LapChartRules.h"
 
+#include "charts/rules/BestLineText.h"
+
 #include "app/TimeTexts.h"
 #include "app/model/Log.h"
 #include "app/model/Telemetry.h"
@@ -16,31 +18,6 @@ constexpr std::array<const char*, 3> kBestLabels{"SB ", "PB ", "TB "};
 std::string timeText(double seconds)
 {
     return GLOBALFUNC_msToTimeStr(seconds);
-}
-
-/// A gap of d seconds, rounded to whole milliseconds first so the sign and the limit agree with the digits shown:
-/// "+0.250" red when slower, "0.000" or "-0.250" green otherwise; nothing from 60 s on.
-struct GapText
-{
-    std::string text;
-    ChartColour colour;
-};
-std::optional<GapText> gapText(double d)
-{
-    if (!std::isfinite(d))
-        return std::nullopt;
-    double rounded = std::round(d * 1000) / 1000;
-    if (rounded == 0)
-        rounded = 0; // no "-0.000"
-    if (std::fabs(rounded) >= 60)
-        return std::nullopt;
-    char buf[32];
-    if (rounded > 0) {
-        std::snprintf(buf, sizeof buf, "+%.3f", rounded);
-        return GapText{buf, palette::Red};
-    }
-    std::snprintf(buf, sizeof buf, "%.3f", rounded);
-    return GapText{buf, palette::Green};
 }
 
 /// A stored time rounded up to the next multiple of 300 s (a multiple stays as it is).
@@ -492,39 +469,10 @@ void LapChartRules::sumTheoreticalBest()
 
 void LapChartRules::redrawBestLines()
 {
-    redrawBestLine(Best::Session, sb_);
-    redrawBestLine(Best::Personal, pb_);
-    LapLine& tbLine = bestLines_[static_cast<std::size_t>(Best::Theoretical)];
-    for (int part = 0; part <= 3; ++part) {
-        const double v = tb_.part(part);
-        tbLine.texts[LapLine::index(timeField(part))] = v > 0 ? timeText(v) : std::string();
-    }
-    ++tbLine.revision;
+    drawBestLine(bestLines_[static_cast<std::size_t>(Best::Session)], sb_, tb_);
+    drawBestLine(bestLines_[static_cast<std::size_t>(Best::Personal)], pb_, tb_);
+    drawTheoreticalBestLine(bestLines_[static_cast<std::size_t>(Best::Theoretical)], tb_);
     bestLinesChanged_ = true;
-}
-
-void LapChartRules::redrawBestLine(Best which, const LapTimes& times)
-{
-    LapLine& b = bestLines_[static_cast<std::size_t>(which)];
-    ++b.revision;
-    bestLinesChanged_ = true;
-    if (!(times.lap > 0)) {
-        for (int part = 0; part <= 3; ++part) {
-            b.texts[LapLine::index(timeField(part))].clear();
-            b.texts[LapLine::index(gapField(part))].clear();
-        }
-        return;
-    }
-    for (int part = 0; part <= 3; ++part) {
-        b.texts[LapLine::index(timeField(part))] = timeText(times.part(part));
-        if (!(tb_.lap > 0))
-            continue;
-        // A difference of a minute or more leaves the gap as it was.
-        if (const std::optional<GapText> gap = gapText(times.part(part) - tb_.part(part))) {
-            b.texts[LapLine::index(gapField(part))] = gap->text;
-            b.colours[LapLine::index(gapField(part))] = gap->colour;
-        }
-    }
 }
 
 } // namespace velkor::charts

@@ -3,6 +3,7 @@
 #include "app/model/Constants.h"
 #include "charts/rules/ChartTouchGesture.h"
 #include "charts/rules/LapLine.h"
+#include "charts/rules/LapTimes.h"
 #include "charts/rules/PersonalBestStore.h"
 #include "charts/rules/ScrollRange.h"
 
@@ -18,17 +19,6 @@ struct Telemetry;
 }
 
 namespace velkor::charts {
-
-/// A lap and its three sectors in seconds; 0 for none.
-struct LapTimes
-{
-    double lap = 0;
-    double s1 = 0;
-    double s2 = 0;
-    double s3 = 0;
-
-    double part(int p) const { return p == 1 ? s1 : p == 2 ? s2 : p == 3 ? s3 : lap; }
-};
 
 /// What the exports print about the session, captured when a new session has settled.
 struct ExportFacts
@@ -135,7 +125,6 @@ private:
     void refreshAllGaps();
     void loadPersonalBest(const Telemetry& t);
     void redrawBestLines();
-    void redrawBestLine(Best which, const LapTimes& times);
     /// The theoretical best's lap: the sum of its sectors when all three are known.
     void sumTheoreticalBest();
 
