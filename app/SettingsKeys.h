@@ -146,4 +146,11 @@ inline const Toggle UsePortraitForCar{"usePortraitForCar", false};
 inline const Value RacePageLayout{"RacePageLayout", 2};
 inline const Value LiteHudLayout{"LiteHudLayout", 0};
 
+// Timing page: the lap time chart.
+/// What the lap chart's gaps compare with: 0 the previous lap, 1 the session best, 2 the personal best, 3 the
+/// theoretical best.
+inline const Value ShowGapRelativeTo{"ShowGapRelativeTo", 0};
+/// The lap chart also takes the game's own personal best when it is faster; read without a default.
+inline const Toggle ReadPBsFromGame{"ReadPBsFromGame"};
+
 } // namespace velkor::keys
