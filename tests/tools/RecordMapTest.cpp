@@ -4,10 +4,15 @@
 #include "analysis/mapfiles/MapLayout.h"
 #include "analysis/mapfiles/VectorMapReader.h"
 #include "app/model/Constants.h"
+#include "support/Loopback.h"
 #include "tools/recordmap/RecordMapCommand.h"
 #include "tools/recordmap/RecordedMapFile.h"
+#include "tools/udp/PacedSender.h"
 
 #include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
 
 #include <cmath>
 #include <fstream>
@@ -250,6 +255,76 @@ TEST(RecordMap, BadUsageAndUnreadableCapturesExit2)
         EXPECT_EQ(run.code, 2);
         EXPECT_NE(run.err.find("velkor-record-map: "), std::string::npos);
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.root() / "maps"));
+}
+
+/// Reads the recorder's output until `text` appears or 5 s pass.
+bool waitForLine(QProcess& process, const QString& text, QString& output)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!output.contains(text)) {
+        if (deadline.hasExpired() || !process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return false;
+        output += QString::fromUtf8(process.readAllStandardOutput());
+    }
+    return true;
+}
+
+/// The built command listening on a free port, its errors kept in a file of the folder.
+struct ListeningRecorder
+{
+    explicit ListeningRecorder(const mapfiles::testing::TempResources& dir)
+        : port(test::freeUdpPort()), errors(QString::fromStdString((dir.root() / "errors.txt").string()))
+    {
+        process.setStandardErrorFile(errors);
+        process.start(VELKOR_RECORD_MAP, {"--interface", "F12016", "--port", QString::number(port), "--out",
+                                          QString::fromStdString(dir.root().string())});
+    }
+    std::string errorText() const
+    {
+        std::ifstream in(errors.toStdString());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    QProcess process;
+    quint16 port;
+    QString errors;
+    QString output;
+};
+
+TEST(RecordMap, RecordsWhatReachesTheGamesPort)
+{
+    test::ensureCoreApplication();
+    mapfiles::testing::TempResources dir;
+    ListeningRecorder recorder(dir);
+    ASSERT_TRUE(waitForLine(recorder.process, "listening on port " + QString::number(recorder.port), recorder.output))
+        << recorder.output.toStdString() << recorder.errorText();
+
+    const std::vector<Datagram> stream = testing::f12016Stream(testing::outPitCleanLaps());
+    const SendReport sent =
+        PacedSender(QHostAddress(QHostAddress::LocalHost), recorder.port).run(stream, 3000, stream.size());
+    EXPECT_GT(sent.sent, 0u) << sent.error; // the recorder may be gone before the last few
+    ASSERT_TRUE(recorder.process.waitForFinished(10000));
+    recorder.output += QString::fromUtf8(recorder.process.readAllStandardOutput());
+    EXPECT_EQ(recorder.process.exitCode(), 0) << recorder.errorText();
+    EXPECT_TRUE(recorder.output.contains("recorded lap 3 of Melbourne (Australia)")) << recorder.output.toStdString();
+    EXPECT_TRUE(mapfiles::readVectorMap(INTERFACE_F12016, {"Melbourne (Australia)", "", 0},
+                                        mapfiles::DirectoryMapSource({dir.root()})));
+}
+
+TEST(RecordMap, StoppedWhileListeningWritesNothing)
+{
+    test::ensureCoreApplication();
+    mapfiles::testing::TempResources dir;
+    ListeningRecorder recorder(dir);
+    ASSERT_TRUE(waitForLine(recorder.process, "listening on port", recorder.output)) << recorder.errorText();
+    const std::vector<Datagram> outLap = testing::f12016Stream(testing::drive(RoundedRectangle::length() / 2, 300));
+    PacedSender(QHostAddress(QHostAddress::LocalHost), recorder.port).run(outLap, 0, outLap.size());
+    recorder.process.terminate();
+    ASSERT_TRUE(recorder.process.waitForFinished(5000));
+    EXPECT_EQ(recorder.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(recorder.process.exitCode(), 1);
+    EXPECT_NE(recorder.errorText().find("the input ended before a clean lap; nothing written"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.root() / "maps"));
 }
 
