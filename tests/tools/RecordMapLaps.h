@@ -156,8 +156,9 @@ inline void quarters(double value, std::int16_t& whole, std::uint8_t& fraction)
 }
 
 /// Project CARS 2 telemetry packets of the updates: one car, the player, on a track that no length names; the
-/// strings packet after the first telemetry packet names it "Test Oval", layout "Short".
-inline std::vector<Datagram> pcars2Stream(const std::vector<LapUpdate>& updates)
+/// strings packet after the first telemetry packet names it (by default "Test Oval"), layout "Short".
+inline std::vector<Datagram> pcars2Stream(const std::vector<LapUpdate>& updates,
+                                          const std::string& trackName = "Test Oval")
 {
     std::vector<Datagram> stream;
     for (const LapUpdate& u : updates) {
@@ -182,7 +183,7 @@ inline std::vector<Datagram> pcars2Stream(const std::vector<LapUpdate>& updates)
         if (stream.size() == 1) {
             test::PCarsStringsFields strings;
             strings.build = f.build;
-            strings.trackName = "Test Oval";
+            strings.trackName = trackName;
             strings.trackVariation = "Short";
             strings.names = {"Alice"};
             stream.push_back(test::buildPCarsStrings(strings));

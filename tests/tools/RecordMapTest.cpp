@@ -204,6 +204,21 @@ TEST(RecordMap, WritesNothingWithoutACleanLap)
     }
 }
 
+TEST(RecordMap, ATrackNameThatLeavesTheMapFolderWritesNothing)
+{
+    // Project CARS names its track in a packet; a name with a path in it must not place the file.
+    mapfiles::testing::TempResources dir;
+    const auto out = dir.root() / "out";
+    const std::string capture = writeCapture(
+        dir, testing::pcars2Stream(testing::drive(RoundedRectangle::length() / 2, 2 * RoundedRectangle::length()),
+                                   "../../../escaped"));
+    const CommandRun run = record({"--interface", "PCARS2", "--replay", capture, "--out", out.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("gives no file name inside the map folder; nothing written"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_FALSE(std::filesystem::exists(dir.root() / "escaped_short_1214.vmap"));
+}
+
 TEST(RecordMap, KeepsAnExistingFileUnlessForced)
 {
     mapfiles::testing::TempResources dir;

@@ -42,7 +42,7 @@ constexpr const char* kUsage =
     "  --force           replace an existing file\n"
     "  A lap counts from one line crossing to the next, when no update in it was invalid, in the pits,\n"
     "  rewound or jumped more than 50 units and no session change came.\n"
-    "  Exit codes: 0 written, 1 no clean lap or not written, 2 bad usage or unreadable capture.\n";
+    "  Exit codes: 0 written, 1 no clean lap (or no port, or not written), 2 bad usage or unreadable capture.\n";
 
 struct Options
 {
