@@ -8,8 +8,8 @@
 #include "app/ScreenLoader.h"
 #include "app/SettingsKeys.h"
 #include "app/TapLabel.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
+#include "model/Constants.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
 

@@ -3,10 +3,10 @@
 #include "app/ConfigManager.h"
 #include "app/Frame.h"
 #include "app/SceneNames.h"
-#include "app/model/Log.h"
-#include "app/model/TelemetryHub.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
 #include "dashboards/PageRules.h"
+#include "model/TelemetryHub.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 

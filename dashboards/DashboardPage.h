@@ -2,10 +2,10 @@
 
 #include "app/FrameInput.h"
 #include "app/SettingsKeys.h"
-#include "app/model/Constants.h"
-#include "app/model/HubEvent.h"
 #include "dashboards/LayoutGestures.h"
 #include "dashboards/PageServices.h"
+#include "model/Constants.h"
+#include "model/HubEvent.h"
 #include "platform/ListenerList.h"
 #include "platform/Scene.h"
 #include "widgets/CornerRules.h"

@@ -7,8 +7,8 @@
 #include "app/SettingsKeys.h"
 #include "app/TapLabel.h"
 #include "app/TimeTexts.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
+#include "model/Constants.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppServices.h"
-#include "app/model/HubEvent.h"
-#include "app/model/Telemetry.h"
+#include "model/HubEvent.h"
+#include "model/Telemetry.h"
 #include "platform/Font.h"
 #include "platform/Scene.h"
 

@@ -1,6 +1,6 @@
 #include "dashboards/VehicleCar.h"
 
-#include "app/model/Units.h"
+#include "base/Units.h"
 #include "dashboards/PageServices.h"
 #include "dashboards/VehicleView.h"
 #include "platform/DisplayContext.h"

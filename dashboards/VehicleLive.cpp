@@ -1,7 +1,7 @@
 #include "dashboards/VehicleLive.h"
 
 #include "app/TimeTexts.h"
-#include "app/model/Units.h"
+#include "base/Units.h"
 #include "dashboards/DashboardPage.h"
 #include "dashboards/VehicleCar.h"
 #include "platform/DisplayImage.h"

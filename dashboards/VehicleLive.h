@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "dashboards/PageRules.h"
 #include "dashboards/WheelLockTimer.h"
+#include "model/Telemetry.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "app/ConfigManager.h"
 #include "app/SceneNames.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "dashboards/VehicleView.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"

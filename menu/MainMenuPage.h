@@ -4,9 +4,9 @@
 
 #include "app/DeferredSceneRemoval.h"
 #include "app/FrameInput.h"
-#include "app/model/HubEvent.h"
 #include "menu/MainMenuActions.h"
 #include "menu/MainMenuView.h"
+#include "model/HubEvent.h"
 #include "platform/Scene.h"
 #include "platform/TimeSource.h"
 #include "platform/Transitions.h"

@@ -5,7 +5,7 @@
 #include "app/FrameContext.h"
 #include "app/FrameServices.h"
 #include "app/TapLabel.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "menu/OptionsRelayScene.h"
 
 #include "app/FrameContext.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
