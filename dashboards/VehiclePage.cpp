@@ -20,7 +20,7 @@ const char* boolText(bool b)
 
 VehiclePage::VehiclePage(DashboardServices services)
     : DashboardPage(std::move(services), pageTraits()),
-      live_(car_, globals(), this->services().time, this->services().transitions)
+      live_(car_, globals(), subscriptions(), this->services().time, this->services().transitions)
 {}
 
 PageTraits VehiclePage::pageTraits()
@@ -92,16 +92,9 @@ void VehiclePage::willShow()
 
 void VehiclePage::didShow()
 {
-    if (car_.orientation != nullptr && rotateListener_ == 0)
-        rotateListener_ =
-            car_.orientation->addTouchListener([this](platform::TouchEvent& event) { return onRotateTouch(event); });
-}
-
-void VehiclePage::willHide()
-{
-    if (car_.orientation != nullptr && rotateListener_ != 0)
-        car_.orientation->removeTouchListener(rotateListener_);
-    rotateListener_ = 0;
+    // Released by the kit at hide "will".
+    subscriptions().touch(screens::Until::Hide, car_.orientation,
+                          [this](platform::TouchEvent& event) { return onRotateTouch(event); });
 }
 
 void VehiclePage::didHide()
@@ -112,7 +105,6 @@ void VehiclePage::didHide()
 
 void VehiclePage::destroyPage()
 {
-    willHide();
     live_.cancel();
     destroyVehicleWidgets(car_);
 }

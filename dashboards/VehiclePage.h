@@ -38,7 +38,6 @@ protected:
     void applyOptions() override;
     void willShow() override;
     void didShow() override;
-    void willHide() override;
     void didHide() override;
     void destroyPage() override;
 
@@ -47,7 +46,6 @@ private:
 
     VehicleCar car_;
     VehicleLive live_;
-    platform::ListenerId rotateListener_ = 0;
     bool portrait_ = false;
 };
 

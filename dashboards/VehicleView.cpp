@@ -1,7 +1,7 @@
 #include "dashboards/VehicleView.h"
 
+#include "app/FrameContext.h"
 #include "dashboards/PageRules.h"
-#include "dashboards/PageServices.h"
 #include "dashboards/VehicleCar.h"
 #include "model/Constants.h"
 #include "platform/DisplayImage.h"

@@ -7,8 +7,9 @@
 
 namespace velkor::dashboards {
 
-WheelLockTimer::WheelLockTimer(platform::TimeSource& time, platform::Transitions& transitions)
-    : time_(time), transitions_(transitions)
+WheelLockTimer::WheelLockTimer(screens::Subscriptions& subscriptions, platform::TimeSource& time,
+                               platform::Transitions& transitions)
+    : subs_(subscriptions), time_(time), transitions_(transitions)
 {}
 
 WheelLockTimer::~WheelLockTimer()
@@ -71,7 +72,7 @@ void WheelLockTimer::endLockUp()
 {
     lockStart_.reset();
     stopRelease();
-    delay_ = time_.start(kHoldMs, [this] {
+    delay_ = subs_.timer(screens::Until::Destroy, time_, kHoldMs, [this] {
         delay_ = 0;
         lockTime_ = 0;
         fadeTo(kFirstFadeAlpha, &WheelLockTimer::firstFadeDone);
@@ -81,7 +82,7 @@ void WheelLockTimer::endLockUp()
 void WheelLockTimer::firstFadeDone()
 {
     lockTime_ = 0;
-    delay_ = time_.start(kSecondHoldMs, [this] {
+    delay_ = subs_.timer(screens::Until::Destroy, time_, kSecondHoldMs, [this] {
         delay_ = 0;
         lockTime_ = 0;
         fadeTo(0, &WheelLockTimer::lastFadeDone);
@@ -110,16 +111,14 @@ void WheelLockTimer::fadeTo(double alpha, void (WheelLockTimer::*then)())
         fade_ = 0;
         (this->*then)();
     };
-    fade_ = transitions_.to(text_, std::move(spec));
+    fade_ = subs_.transition(screens::Until::Destroy, transitions_, text_, std::move(spec));
 }
 
 void WheelLockTimer::stopRelease()
 {
-    if (delay_ != 0)
-        time_.cancel(delay_);
+    subs_.release(delay_);
     delay_ = 0;
-    if (fade_ != 0)
-        transitions_.cancel(fade_);
+    subs_.release(fade_);
     fade_ = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/TimeSource.h"
 #include "platform/Transitions.h"
+#include "screens/Subscriptions.h"
 
 #include <QPointer>
 
@@ -17,7 +18,8 @@ namespace velkor::dashboards {
 
 /// How long one wheel stayed locked: the red overlay while the wheel is locked, and a text "Locked 1.234s" that
 /// grows with every update of a lock-up, stays readable 3000 ms after it ends, then fades out (gone after 6000
-/// ms). Lock-ups less than 3000 ms apart add up in one figure.
+/// ms). Lock-ups less than 3000 ms apart add up in one figure. Its delays and fades are made through the page's
+/// subscriptions owner and live until the page is destroyed (a release goes on while the page is hidden).
 class WheelLockTimer
 {
 public:
@@ -26,7 +28,8 @@ public:
     static constexpr std::int64_t kFadeMs = 500;
     static constexpr double kFirstFadeAlpha = 0.75;
 
-    WheelLockTimer(platform::TimeSource& time, platform::Transitions& transitions);
+    WheelLockTimer(screens::Subscriptions& subscriptions, platform::TimeSource& time,
+                   platform::Transitions& transitions);
     ~WheelLockTimer();
     WheelLockTimer(const WheelLockTimer&) = delete;
     WheelLockTimer& operator=(const WheelLockTimer&) = delete;
@@ -44,7 +47,7 @@ public:
     double lockTime() const { return lockTime_; }
     std::optional<std::int64_t> lockStart() const { return lockStart_; }
     /// A hold or fade of the release is running.
-    bool releasing() const { return delay_ != 0 || fade_ != 0; }
+    bool releasing() const { return subs_.holds(delay_) || subs_.holds(fade_); }
 
 private:
     void endLockUp();
@@ -53,14 +56,15 @@ private:
     void firstFadeDone();
     void lastFadeDone();
 
+    screens::Subscriptions& subs_;
     platform::TimeSource& time_;
     platform::Transitions& transitions_;
     QPointer<platform::DisplayImage> overlay_;
     QPointer<platform::DisplayText> text_;
     double lockTime_ = 0;
     std::optional<std::int64_t> lockStart_;
-    platform::TimerId delay_ = 0;
-    platform::TransitionId fade_ = 0;
+    screens::Subscriptions::Id delay_ = 0;
+    screens::Subscriptions::Id fade_ = 0;
 };
 
 } // namespace velkor::dashboards

@@ -75,7 +75,7 @@ void registerScenes(VelkorApp& app)
         });
     }
     app.registerScene(std::string(scenes::VehiclePage), [](AppServices& s) {
-        return std::make_unique<dashboards::VehiclePage>(dashboards::dashboardServices(s));
+        return std::make_unique<dashboards::VehiclePage>(screens::screenServices(s));
     });
 }
 

@@ -1,43 +1,51 @@
 #include "menu/OptionsRelayScene.h"
 
 #include "app/FrameContext.h"
-#include "base/Log.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
 
 namespace velkor::menu {
+namespace {
 
-OptionsRelayScene::~OptionsRelayScene()
+screens::PageTraits relayTraits()
 {
-    time_.cancel(openTimer_);
+    screens::PageTraits t;
+    t.sceneName = std::string(OptionsRelayScene::NAME);
+    t.logTag = "[loadingOptionsPage]";
+    t.hub = screens::HubRegistration::None;
+    t.updateAtShow = false;
+    return t;
 }
 
-void OptionsRelayScene::create(const nlohmann::json&)
+} // namespace
+
+OptionsRelayScene::OptionsRelayScene(AppServices& services)
+    : ScreenPage(screens::screenServices(services), relayTraits())
+{}
+
+void OptionsRelayScene::buildPage()
 {
-    logLine("[loadingOptionsPage]:create");
-    auto* band = new platform::DisplayRect(&view(), 0, 0, 2 * s_.globals.STAGE_WIDTH, 64);
+    auto* band = new platform::DisplayRect(&view(), 0, 0, 2 * globals().STAGE_WIDTH, 64);
     band->setFillColor({0, 0, 0, 0.9});
     band->setStrokeColor(platform::Color::grey(0.8));
     band->setStrokeWidth(2);
-    new platform::DisplayText(&view(), s_.display, QStringLiteral("Loading Options Page.."),
+    new platform::DisplayText(&view(), services().display, QStringLiteral("Loading Options Page.."),
                               platform::Font::systemBold(), 24);
 }
 
-void OptionsRelayScene::show(platform::ScenePhase phase)
+void OptionsRelayScene::willShow()
 {
-    if (phase == platform::ScenePhase::Will) {
-        logLine("[loadingOptionsPage]:willShow");
-        view().setVisible(false);
-        if (parent() != nullptr)
-            parent()->overlayBegan();
-        return;
-    }
-    logLine("[loadingOptionsPage]:didShow");
-    view().setPosition(s_.globals.centreX(), s_.globals.centreY());
+    view().setVisible(false);
+    if (parent() != nullptr)
+        parent()->overlayBegan();
+}
+
+void OptionsRelayScene::didShow()
+{
     view().setVisible(true);
-    time_.cancel(openTimer_);
-    openTimer_ = time_.start(OPEN_AFTER_MS, [this] {
+    subscriptions().release(openTimer_);
+    openTimer_ = subscriptions().timer(screens::Until::Destroy, services().time, OPEN_AFTER_MS, [this] {
         openTimer_ = 0;
         platform::OverlayOptions options;
         options.modal = true;
@@ -46,24 +54,16 @@ void OptionsRelayScene::show(platform::ScenePhase phase)
     });
 }
 
-void OptionsRelayScene::hide(platform::ScenePhase phase)
+void OptionsRelayScene::didHide()
 {
-    if (phase == platform::ScenePhase::Will) {
-        logLine("[loadingOptionsPage]:willHide");
-        return;
-    }
-    logLine("[loadingOptionsPage]:didHide");
     if (parent() != nullptr)
         parent()->overlayEnded(nullptr);
-    removal_.arm(*this);
-}
-
-void OptionsRelayScene::destroy()
-{
-    logLine("[loadingOptionsPage]:destroy");
-    time_.cancel(openTimer_);
-    openTimer_ = 0;
-    removal_.cancel();
+    subscriptions().release(removal_);
+    removal_ = subscriptions().timer(screens::Until::Destroy, services().time, REMOVE_AFTER_MS, [this] {
+        // A copy: the scene goes during the call.
+        const std::string self = name();
+        manager().removeScene(self);
+    });
 }
 
 } // namespace velkor::menu

@@ -5,7 +5,7 @@
 
 #include "app/AppRig.h"
 #include "app/SceneNames.h"
-#include "dashboards/PageServices.h"
+#include "dashboards/DashboardPage.h"
 #include "dashboards/VehiclePage.h"
 #include "platform/DisplayContext.h"
 #include "platform/Input.h"
