@@ -5,7 +5,6 @@
 #include "app/DeviceWindow.h"
 #include "app/Frame.h"
 #include "app/FrameContext.h"
-#include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
 #include "app/SettingsKeys.h"
 #include "app/TapLabel.h"
@@ -15,24 +14,8 @@
 #include "platform/SceneManager.h"
 
 namespace velkor::cloud {
-namespace {
-
-screens::PageTraits loginTraits()
-{
-    screens::PageTraits t;
-    t.sceneName = std::string(scenes::LoginPage);
-    t.logTag = "[LOGINPAGE]";
-    t.hub = screens::HubRegistration::None;
-    t.updateAtShow = false;
-    // Every touch is consumed while shown, so none turns a page.
-    t.touchHook = true;
-    return t;
-}
-
-} // namespace
-
-LoginPageStandIn::LoginPageStandIn(AppServices& services)
-    : ScreenPage(screens::screenServices(services), loginTraits()), s_(services)
+LoginPageStandIn::LoginPageStandIn(AppServices& services, const screens::PageTraits& traits)
+    : ScreenPage(screens::screenServices(services), traits), s_(services)
 {}
 
 bool LoginPageStandIn::desktop() const

@@ -17,7 +17,7 @@ class LoginPageStandIn : public screens::ScreenPage
 public:
     static constexpr std::int64_t REMOVE_AFTER_MS = 100;
 
-    explicit LoginPageStandIn(AppServices& services);
+    LoginPageStandIn(AppServices& services, const screens::PageTraits& traits);
 
     /// The "Skip" button (tests touch it).
     TapLabel* skipButton() const { return skip_; }

@@ -10,7 +10,6 @@
 #include "model/TelemetryHub.h"
 #include "platform/DisplayText.h"
 
-#include <array>
 #include <cmath>
 
 namespace velkor::dashboards {
@@ -18,47 +17,15 @@ namespace {
 
 constexpr int kLayouts = 3;
 
-constexpr std::array<PageStandInSpec, 6> kSpecs = {{
-    {"vehiclePage", "Vehicle", PAGE_CAR, false, false, false},
-    {"racePage", "Race", PAGE_CAR, false, true, true},
-    {"liteHudPage", "Lite HUD", PAGE_LITEHUD, true, true, true},
-    {"timingPage", "Timing", PAGE_TIMING, false, true, true},
-    {"graphPage", "Graphs", PAGE_GRAPH, false, true, false},
-    {"mapPage", "Track Map", PAGE_MAP, false, true, true},
-}};
-
 QString text(const std::string& s)
 {
     return QString::fromStdString(s);
 }
 
-screens::PageTraits standInTraits(const PageStandInSpec& spec)
-{
-    screens::PageTraits t;
-    t.sceneName = std::string(spec.scene);
-    t.logTag = "[" + t.sceneName + "]";
-    t.optionsPageHint = spec.pageHint;
-    t.logsConfigPressed = false;
-    t.hub = spec.callbackWhileShown ? screens::HubRegistration::WhileShown : screens::HubRegistration::FromCreate;
-    t.updateAtShow = false;
-    t.touchHook = spec.swipeHook;
-    t.signalsWhileShown = spec.layoutSignals;
-    return t;
-}
-
 } // namespace
 
-const PageStandInSpec* pageStandInSpec(std::string_view scene)
-{
-    for (const PageStandInSpec& spec : kSpecs) {
-        if (spec.scene == scene)
-            return &spec;
-    }
-    return nullptr;
-}
-
-DashboardPageStandIn::DashboardPageStandIn(AppServices& services, const PageStandInSpec& spec)
-    : ScreenPage(screens::screenServices(services), standInTraits(spec)), spec_(spec),
+DashboardPageStandIn::DashboardPageStandIn(AppServices& services, const screens::PageTraits& traits, std::string title)
+    : ScreenPage(screens::screenServices(services), traits), title_(std::move(title)),
       textFont_(FrameContext::orDefault(services.globals.FONT_TEXT)),
       numericFont_(FrameContext::orDefault(services.globals.FONT_NUMERIC)),
       lapTimesFont_(FrameContext::orDefault(services.globals.FONT_LAPTIMES))
@@ -71,8 +38,7 @@ void DashboardPageStandIn::buildPage()
     const double w = globals().HALF_WIDTH;
     const double h = globals().HALF_HEIGHT;
     const platform::DisplayContext& display = services().display;
-    auto* title = new platform::DisplayText(
-        &view(), display, QString::fromUtf8(spec_.title.data(), qsizetype(spec_.title.size())), textFont_, 40);
+    auto* title = new platform::DisplayText(&view(), display, QString::fromStdString(title_), textFont_, 40);
     title->setPosition(0, -h + 50);
     title->setColor({0.98, 0.94, 0.2, 1});
     values_ = new platform::DisplayText(&view(), display, QString(), numericFont_, 56);
@@ -137,7 +103,7 @@ void DashboardPageStandIn::redraw(const Telemetry& telemetry)
     values_->setText(text(std::to_string(t->speed) + (useMph_ ? " mph  " : " km/h  ") + gear));
     times_->setText(text("Lap " + std::to_string(t->lap) + "  " + GLOBALFUNC_msToTimeStr(t->curTime) + "  Last " +
                          GLOBALFUNC_msToTimeStr(t->lastLap) + "  Left " + GLOBALFUNC_msToEventTimeStr(t->timeLeft)));
-    layoutText_->setText(spec_.layoutSignals ? QStringLiteral("Layout %1").arg(layout_) : QString());
+    layoutText_->setText(traits().signalsWhileShown ? QStringLiteral("Layout %1").arg(layout_) : QString());
 }
 
 } // namespace velkor::dashboards

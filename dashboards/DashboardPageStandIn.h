@@ -16,20 +16,6 @@ class DisplayText;
 
 namespace velkor::dashboards {
 
-/// How one of the six pages takes part in the frame's contracts.
-struct PageStandInSpec
-{
-    std::string_view scene;  ///< "vehiclePage" ...
-    std::string_view title;  ///< shown at the top
-    int pageHint;            ///< the options overlay's start tab
-    bool callbackWhileShown; ///< registers its data callback at show (the light HUD) instead of at create
-    bool swipeHook;          ///< fills the frame's touch hook while shown; only swipes are consumed
-    bool layoutSignals;      ///< handles signal functions 202 and 203 while shown
-};
-
-/// The description of one of the six page scenes; null for another name.
-const PageStandInSpec* pageStandInSpec(std::string_view scene);
-
 /// Stands in for a dashboard, timing, graph or map page until the real page lands: a few live texts from the model,
 /// its hub registrations made and undone by the page kit as the real page's, a tap that turns the page (swipes
 /// consumed where the real page consumes them), layout steps by signal, and the options overlay through the relay
@@ -40,7 +26,8 @@ public:
     /// A touch that moved this far from where it began is a swipe.
     static constexpr double SWIPE_DISTANCE = 40;
 
-    DashboardPageStandIn(AppServices& services, const PageStandInSpec& spec);
+    /// `title` is shown at the top; the traits give its hub registration, hint, swipes and layout signals.
+    DashboardPageStandIn(AppServices& services, const screens::PageTraits& traits, std::string title);
     ~DashboardPageStandIn() override;
 
     void overlayBegan() override;
@@ -62,7 +49,7 @@ protected:
 private:
     void redraw(const Telemetry& telemetry);
 
-    const PageStandInSpec& spec_;
+    std::string title_;
     // Taken when the page is made: a font change reaches the page through a reload.
     platform::Font textFont_;
     platform::Font numericFont_;

@@ -1,7 +1,6 @@
 #include "dashboards/VehiclePage.h"
 
 #include "app/ConfigManager.h"
-#include "app/SceneNames.h"
 #include "base/Log.h"
 #include "dashboards/VehicleView.h"
 #include "platform/DisplayImage.h"
@@ -18,22 +17,10 @@ const char* boolText(bool b)
 }
 } // namespace
 
-VehiclePage::VehiclePage(DashboardServices services)
-    : DashboardPage(std::move(services), pageTraits()),
+VehiclePage::VehiclePage(DashboardServices services, PageTraits traits)
+    : DashboardPage(std::move(services), std::move(traits)),
       live_(car_, globals(), subscriptions(), this->services().time, this->services().transitions)
 {}
-
-PageTraits VehiclePage::pageTraits()
-{
-    PageTraits t;
-    t.sceneName = std::string(scenes::VehiclePage);
-    t.logTag = "[VEHICLE]";
-    t.optionsPageHint = PAGE_CAR;
-    t.hub = HubRegistration::FromCreate;
-    t.viewTiming = ViewTiming::ShowBeforeRedraw;
-    t.updateAtShow = true;
-    return t;
-}
 
 void VehiclePage::buildPage()
 {

@@ -14,10 +14,7 @@ namespace velkor::dashboards {
 class VehiclePage : public DashboardPage
 {
 public:
-    explicit VehiclePage(DashboardServices services);
-
-    /// The vehicle page's place in the frame's mechanics.
-    static PageTraits pageTraits();
+    VehiclePage(DashboardServices services, PageTraits traits);
 
     /// Lays the page out for portrait (true) or landscape, then applies the game's view.
     void setUICarOrientation(bool portrait);

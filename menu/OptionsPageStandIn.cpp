@@ -4,29 +4,14 @@
 #include "app/Frame.h"
 #include "app/FrameContext.h"
 #include "app/FrameServices.h"
-#include "app/SceneNames.h"
 #include "app/TapLabel.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
 
 namespace velkor::menu {
-namespace {
-
-screens::PageTraits optionsTraits()
-{
-    screens::PageTraits t;
-    t.sceneName = std::string(scenes::OptionsPage);
-    t.logTag = "[OptionsPage]";
-    t.hub = screens::HubRegistration::None;
-    t.updateAtShow = false;
-    return t;
-}
-
-} // namespace
-
-OptionsPageStandIn::OptionsPageStandIn(AppServices& services)
-    : ScreenPage(screens::screenServices(services), optionsTraits()), app_(services)
+OptionsPageStandIn::OptionsPageStandIn(AppServices& services, const screens::PageTraits& traits)
+    : ScreenPage(screens::screenServices(services), traits), app_(services)
 {}
 
 void OptionsPageStandIn::buildPage()

@@ -17,7 +17,7 @@ class OptionsPageStandIn : public screens::ScreenPage
 public:
     static constexpr std::int64_t HIDE_AFTER_MS = 100;
 
-    explicit OptionsPageStandIn(AppServices& services);
+    OptionsPageStandIn(AppServices& services, const screens::PageTraits& traits);
 
     /// OK: stores nothing (there is nothing to set yet), refreshes the disabled pages and closes.
     void confirm();

@@ -6,22 +6,8 @@
 #include "platform/SceneManager.h"
 
 namespace velkor::menu {
-namespace {
-
-screens::PageTraits relayTraits()
-{
-    screens::PageTraits t;
-    t.sceneName = std::string(OptionsRelayScene::NAME);
-    t.logTag = "[loadingOptionsPage]";
-    t.hub = screens::HubRegistration::None;
-    t.updateAtShow = false;
-    return t;
-}
-
-} // namespace
-
-OptionsRelayScene::OptionsRelayScene(AppServices& services)
-    : ScreenPage(screens::screenServices(services), relayTraits())
+OptionsRelayScene::OptionsRelayScene(AppServices& services, const screens::PageTraits& traits)
+    : ScreenPage(screens::screenServices(services), traits)
 {}
 
 void OptionsRelayScene::buildPage()

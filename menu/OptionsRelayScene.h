@@ -19,7 +19,7 @@ public:
     static constexpr std::int64_t OPEN_AFTER_MS = 100;
     static constexpr std::int64_t REMOVE_AFTER_MS = 10;
 
-    explicit OptionsRelayScene(AppServices& services);
+    OptionsRelayScene(AppServices& services, const screens::PageTraits& traits);
 
 protected:
     void buildPage() override;
