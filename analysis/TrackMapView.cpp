@@ -2,9 +2,9 @@
 
 #include "analysis/mapfiles/TrackCaption.h"
 #include "analysis/mapfiles/VectorMapReader.h"
-#include "app/model/Log.h"
-#include "app/model/NumberText.h"
-#include "app/model/Telemetry.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 #include "platform/DisplayImage.h"

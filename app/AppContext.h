@@ -2,8 +2,8 @@
 
 #include "app/PlatformInfo.h"
 #include "app/SceneNavigator.h"
-#include "app/model/ScreenSleepControl.h"
-#include "app/model/TimerService.h"
+#include "model/ScreenSleepControl.h"
+#include "model/TimerService.h"
 #include "platform/AlertService.h"
 #include "platform/TimeSource.h"
 

@@ -1,6 +1,6 @@
 #include "app/AtomicFile.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <QDir>
 #include <QFile>

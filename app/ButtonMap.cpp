@@ -1,6 +1,6 @@
 #include "app/ButtonMap.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <cmath>
 #include <limits>

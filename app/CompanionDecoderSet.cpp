@@ -1,9 +1,9 @@
 #include "app/CompanionDecoderSet.h"
 
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
 #include "decoders/CompanionGames.h"
+#include "model/Constants.h"
 
 namespace velkor {
 namespace {

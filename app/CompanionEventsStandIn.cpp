@@ -1,6 +1,6 @@
 #include "app/CompanionEventsStandIn.h"
 
-#include "app/model/TelemetryHub.h"
+#include "model/TelemetryHub.h"
 
 namespace velkor {
 namespace {

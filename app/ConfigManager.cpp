@@ -1,6 +1,6 @@
 #include "app/ConfigManager.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <QDir>
 

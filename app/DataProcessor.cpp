@@ -5,10 +5,10 @@
 #include "app/FrameInput.h"
 #include "app/GameInterfaces.h"
 #include "app/SettingsKeys.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
-#include "app/model/TelemetryJson.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
+#include "model/Constants.h"
+#include "model/TelemetryJson.h"
 
 #include <QDir>
 

@@ -6,7 +6,7 @@
 #include "app/FrameLink.h"
 #include "app/PacketDecoder.h"
 #include "app/Receiver.h"
-#include "app/model/TelemetryHub.h"
+#include "model/TelemetryHub.h"
 
 #include <functional>
 #include <string>

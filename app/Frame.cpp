@@ -2,8 +2,8 @@
 
 #include "app/DataProcessor.h"
 #include "app/SceneNames.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
+#include "model/Constants.h"
 
 #include <memory>
 

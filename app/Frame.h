@@ -4,7 +4,7 @@
 #include "app/FrameInput.h"
 #include "app/FrameLink.h"
 #include "app/PageCycle.h"
-#include "app/model/HubEvent.h"
+#include "model/HubEvent.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/GameInterfaces.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "app/NetworkManager.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

@@ -4,8 +4,8 @@
 #include "app/GameInterfaces.h"
 #include "app/SceneNames.h"
 #include "app/SettingsKeys.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
+#include "model/Constants.h"
 
 #include <array>
 

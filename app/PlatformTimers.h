@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/TimerService.h"
+#include "model/TimerService.h"
 #include "platform/TimeSource.h"
 
 namespace velkor {

@@ -1,7 +1,7 @@
 #include "app/RawStructPacketDecoder.h"
 
-#include "app/model/Log.h"
-#include "app/model/TelemetryHub.h"
+#include "base/Log.h"
+#include "model/TelemetryHub.h"
 
 namespace velkor {
 namespace {

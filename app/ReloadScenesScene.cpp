@@ -4,7 +4,7 @@
 #include "app/FrameContext.h"
 #include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
 

@@ -6,7 +6,7 @@
 #include "app/FrameContext.h"
 #include "app/SceneNames.h"
 #include "app/SettingsKeys.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 

@@ -1,6 +1,6 @@
 #include "app/StageGeometry.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 namespace velkor {
 

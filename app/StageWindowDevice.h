@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DeviceWindow.h"
-#include "app/model/ScreenSleepControl.h"
+#include "model/ScreenSleepControl.h"
 
 namespace velkor {
 

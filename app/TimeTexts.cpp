@@ -1,7 +1,7 @@
 #include "app/TimeTexts.h"
 
-#include "app/model/Log.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/UnhandledError.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/AlertService.h"
 
 namespace velkor {

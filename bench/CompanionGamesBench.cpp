@@ -1,7 +1,7 @@
 // Each companion game's update from its text, as the receiver hands it over: JSON parse, validation
 // of every field, the states, every model field, the single-car timing and "DataUpdate" to the
 // hub's own callback. A game joins with one BENCHMARK_CAPTURE line.
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/CompanionGames.h"
 #include "support/AcMessages.h"

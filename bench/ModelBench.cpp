@@ -1,6 +1,6 @@
-#include "app/model/Log.h"
-#include "app/model/NullHubServices.h"
-#include "app/model/TelemetryHub.h"
+#include "base/Log.h"
+#include "model/NullHubServices.h"
+#include "model/TelemetryHub.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/CompanionGames.h"
 #include "decoders/IRacingDecoder.h"

@@ -3,7 +3,7 @@
 #include "app/AppServices.h"
 #include "app/AtomicFile.h"
 #include "app/FrameServices.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/AlertService.h"
 #include "platform/Directories.h"
 #include "platform/SystemOpener.h"

@@ -2,8 +2,8 @@
 
 #include "app/ConfigManager.h"
 #include "app/SettingsKeys.h"
-#include "app/model/Log.h"
-#include "app/model/Telemetry.h"
+#include "base/Log.h"
+#include "model/Telemetry.h"
 #include "charts/ExportDelivery.h"
 #include "charts/rules/LapChartExport.h"
 #include "platform/DisplayRect.h"

@@ -1,7 +1,7 @@
 #include "cloud/CloudManagerStandIn.h"
 
 #include "app/FrameContext.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "cloud/DeviceIdentifier.h"
 
 namespace velkor::cloud {

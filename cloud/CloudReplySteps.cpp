@@ -1,7 +1,7 @@
 #include "cloud/CloudReplySteps.h"
 
-#include "app/model/Log.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
 
 #include <ctime>
 

@@ -3,8 +3,8 @@
 #include "app/ConfigManager.h"
 #include "app/FrameServices.h"
 #include "app/SettingsKeys.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "model/Constants.h"
+#include "base/Log.h"
 
 #include <QByteArray>
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "app/ConfigManager.h"
 #include "app/SettingsKeys.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/DeviceIdentity.h"
 
 #include <QRandomGenerator>

@@ -8,21 +8,23 @@
 #include "app/ScreenLoader.h"
 #include "app/SettingsKeys.h"
 #include "app/TapLabel.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
+#include "model/Constants.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
 
 namespace velkor::cloud {
+LoginPageStandIn::LoginPageStandIn(AppServices& services, const screens::PageTraits& traits)
+    : ScreenPage(screens::screenServices(services), traits), s_(services)
+{}
 
 bool LoginPageStandIn::desktop() const
 {
     return s_.app.platform.isDesktop() && !s_.app.platform.simulator;
 }
 
-void LoginPageStandIn::create(const nlohmann::json&)
+void LoginPageStandIn::buildPage()
 {
-    logLine("[LOGINPAGE]:create");
     // The font globals are unset before the first screen load: the default font.
     const platform::Font font = FrameContext::orDefault(s_.globals.FONT_TEXT);
     auto* title = new platform::DisplayText(&view(), s_.display, QStringLiteral("VELKOR"), font, 64);
@@ -60,19 +62,17 @@ void LoginPageStandIn::refreshFullscreenBox()
     }
 }
 
-void LoginPageStandIn::show(platform::ScenePhase phase)
+void LoginPageStandIn::willShow()
 {
-    if (phase == platform::ScenePhase::Will) {
-        logLine("[LOGINPAGE]:willShow");
-        view().setPosition(s_.globals.centreX(), s_.globals.centreY());
-        if (desktop())
-            s_.window.setFullScreen(false);
-        if (s_.cloud.loggedIn())
-            goOn();
-        return;
-    }
-    logLine("[LOGINPAGE]:didShow");
-    s_.frame.SetRuntimeTouchCallback([](const TouchInput&) { return true; });
+    if (desktop())
+        s_.window.setFullScreen(false);
+    if (s_.cloud.loggedIn())
+        goOn();
+}
+
+bool LoginPageStandIn::onPageTouch(const TouchInput&)
+{
+    return true;
 }
 
 void LoginPageStandIn::goOn()
@@ -84,21 +84,14 @@ void LoginPageStandIn::goOn()
     }
 }
 
-void LoginPageStandIn::hide(platform::ScenePhase phase)
+void LoginPageStandIn::didHide()
 {
-    if (phase == platform::ScenePhase::Will) {
-        logLine("[LOGINPAGE]:willHide");
-        s_.frame.SetRuntimeTouchCallback({});
-        return;
-    }
-    logLine("[LOGINPAGE]:didHide");
-    removal_.arm(*this);
-}
-
-void LoginPageStandIn::destroy()
-{
-    logLine("[LOGINPAGE]:destroy");
-    removal_.cancel();
+    subscriptions().release(removal_);
+    removal_ = subscriptions().timer(screens::Until::Destroy, s_.app.time, REMOVE_AFTER_MS, [this] {
+        // A copy: the scene goes during the call.
+        const std::string self = name();
+        manager().removeScene(self);
+    });
 }
 
 } // namespace velkor::cloud

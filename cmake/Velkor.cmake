@@ -33,7 +33,7 @@ endfunction()
 # velkor_library(<name> [DEPS libs...])
 # One static library per folder, built from every .cpp in that folder (subfolders that
 # are libraries of their own add themselves). Include paths start at the repository root,
-# so code includes "app/model/Telemetry.h", "platform/SceneManager.h" and so on.
+# so code includes "model/Telemetry.h", "platform/SceneManager.h" and so on.
 function(velkor_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

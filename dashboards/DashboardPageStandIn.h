@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/AppServices.h"
-#include "app/model/HubEvent.h"
-#include "app/model/Telemetry.h"
 #include "platform/Font.h"
-#include "platform/Scene.h"
+#include "screens/ScreenPage.h"
 
 #include <string>
 #include <string_view>
@@ -18,61 +16,44 @@ class DisplayText;
 
 namespace velkor::dashboards {
 
-/// How one of the six pages takes part in the frame's contracts.
-struct PageStandInSpec
-{
-    std::string_view scene;  ///< "vehiclePage" ...
-    std::string_view title;  ///< shown at the top
-    int pageHint;            ///< the options overlay's start tab
-    bool callbackWhileShown; ///< registers its data callback at show (the light HUD) instead of at create
-    bool swipeHook;          ///< fills the frame's touch hook while shown; only swipes are consumed
-    bool layoutSignals;      ///< handles signal functions 202 and 203 while shown
-};
-
-/// The description of one of the six page scenes; null for another name.
-const PageStandInSpec* pageStandInSpec(std::string_view scene);
-
 /// Stands in for a dashboard, timing, graph or map page until the real page lands: a few live texts from the model,
-/// its hub registrations made and undone as the real page's, a tap that turns the page (swipes consumed where the
-/// real page consumes them), layout steps by signal, and the options overlay through the relay with its hint. All
-/// of its state lives in the scene object, so a reloaded page starts from its initial values.
-class DashboardPageStandIn : public platform::Scene
+/// its hub registrations made and undone by the page kit as the real page's, a tap that turns the page (swipes
+/// consumed where the real page consumes them), layout steps by signal, and the options overlay through the relay
+/// with its hint. All of its state lives in the scene object, so a reloaded page starts from its initial values.
+class DashboardPageStandIn : public screens::ScreenPage
 {
 public:
     /// A touch that moved this far from where it began is a swipe.
     static constexpr double SWIPE_DISTANCE = 40;
 
-    DashboardPageStandIn(AppServices& services, const PageStandInSpec& spec);
+    /// `title` is shown at the top; the traits give its hub registration, hint, swipes and layout signals.
+    DashboardPageStandIn(AppServices& services, const screens::PageTraits& traits, std::string title);
     ~DashboardPageStandIn() override;
 
-    void create(const nlohmann::json& params) override;
-    void show(platform::ScenePhase phase) override;
-    void hide(platform::ScenePhase phase) override;
-    void destroy() override;
     void overlayBegan() override;
     void overlayEnded(const nlohmann::json& result) override;
+    void processSignalFunc(int func) override;
 
     int layout() const { return layout_; }
     int updates() const { return updates_; }
     /// The options control (tests touch it).
     TapLabel* optionsButton() const { return options_; }
 
-private:
-    void onHubEvent(const HubEvent& event);
-    void redraw(const Telemetry& telemetry);
-    void onSignal(int func);
-    void registerCallback();
-    void unregisterCallback();
-    void readSettings();
+protected:
+    void buildPage() override;
+    void processUpdate(Telemetry& telemetry) override;
+    void processInit(Telemetry& telemetry) override;
+    void readOptions() override;
+    bool onPageTouch(const TouchInput& event) override;
 
-    AppServices& s_;
-    const PageStandInSpec& spec_;
+private:
+    void redraw(const Telemetry& telemetry);
+
+    std::string title_;
     // Taken when the page is made: a font change reaches the page through a reload.
     platform::Font textFont_;
     platform::Font numericFont_;
     platform::Font lapTimesFont_;
-    DataCallbackHandle callback_;
-    SignalCallbackHandle signal_;
     platform::DisplayText* values_ = nullptr;
     platform::DisplayText* times_ = nullptr;
     platform::DisplayText* layoutText_ = nullptr;

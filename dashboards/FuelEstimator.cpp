@@ -1,8 +1,8 @@
 #include "dashboards/FuelEstimator.h"
 
 #include "app/TimeTexts.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "model/Constants.h"
+#include "base/Log.h"
 #include "widgets/Hundredths.h"
 
 #include <algorithm>

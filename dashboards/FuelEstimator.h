@@ -3,7 +3,7 @@
 // The race page's fuel step: fuel used on the last lap, running averages per lap and per minute, how far the fuel
 // reaches and what may be used per lap (or minute) to reach the end. Plain C++: the page shows the texts it gives.
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "dashboards/PageRules.h"
 
-#include "app/model/Constants.h"
-#include "app/model/Units.h"
+#include "base/Units.h"
+#include "model/Constants.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // Rules the three dashboard pages share: temperature bands, max-rpm offsets, unit and gear texts, the red shift
 // conditions, the beep's gates and the clock throttle. Plain C++: no display objects involved.
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "widgets/CornerRules.h"
 
 #include <cstdint>

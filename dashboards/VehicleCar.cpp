@@ -1,7 +1,7 @@
 #include "dashboards/VehicleCar.h"
 
-#include "app/model/Units.h"
-#include "dashboards/PageServices.h"
+#include "app/FrameContext.h"
+#include "base/Units.h"
 #include "dashboards/VehicleView.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"

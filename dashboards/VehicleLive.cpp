@@ -1,7 +1,7 @@
 #include "dashboards/VehicleLive.h"
 
 #include "app/TimeTexts.h"
-#include "app/model/Units.h"
+#include "base/Units.h"
 #include "dashboards/DashboardPage.h"
 #include "dashboards/VehicleCar.h"
 #include "platform/DisplayImage.h"
@@ -70,12 +70,12 @@ std::optional<std::string> positionText(const Telemetry& t)
 
 } // namespace
 
-VehicleLive::VehicleLive(VehicleCar& car, const FrameContext& globals, platform::TimeSource& time,
-                         platform::Transitions& transitions)
+VehicleLive::VehicleLive(VehicleCar& car, const FrameContext& globals, screens::Subscriptions& subscriptions,
+                         platform::TimeSource& time, platform::Transitions& transitions)
     : car_(car), g_(globals), time_(time)
 {
     for (auto& lock : locks_)
-        lock = std::make_unique<WheelLockTimer>(time, transitions, STALE_DATA_MS);
+        lock = std::make_unique<WheelLockTimer>(subscriptions, time, transitions, STALE_DATA_MS);
 }
 
 void VehicleLive::attach()

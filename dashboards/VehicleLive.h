@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "dashboards/PageRules.h"
 #include "dashboards/WheelLockTimer.h"
+#include "model/Telemetry.h"
 
 #include <array>
 #include <memory>
@@ -30,8 +30,9 @@ public:
     static constexpr double kNameWidth = 280;
 
     /// `car` must stay in place while this lives (its elements may be replaced by an empty car on destroy).
-    VehicleLive(VehicleCar& car, const FrameContext& globals, platform::TimeSource& time,
-                platform::Transitions& transitions);
+    /// The lock timers' delays and fades are made through `subscriptions`, the page's owner.
+    VehicleLive(VehicleCar& car, const FrameContext& globals, screens::Subscriptions& subscriptions,
+                platform::TimeSource& time, platform::Transitions& transitions);
 
     /// Ties the lock timers to the car's overlays and texts; after the car is built.
     void attach();

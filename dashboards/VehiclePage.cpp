@@ -1,8 +1,7 @@
 #include "dashboards/VehiclePage.h"
 
 #include "app/ConfigManager.h"
-#include "app/SceneNames.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "dashboards/VehicleView.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
@@ -18,22 +17,10 @@ const char* boolText(bool b)
 }
 } // namespace
 
-VehiclePage::VehiclePage(DashboardServices services)
-    : DashboardPage(std::move(services), pageTraits()),
-      live_(car_, globals(), this->services().time, this->services().transitions)
+VehiclePage::VehiclePage(DashboardServices services, PageTraits traits)
+    : DashboardPage(std::move(services), std::move(traits)),
+      live_(car_, globals(), subscriptions(), this->services().time, this->services().transitions)
 {}
-
-PageTraits VehiclePage::pageTraits()
-{
-    PageTraits t;
-    t.sceneName = std::string(scenes::VehiclePage);
-    t.logTag = "[VEHICLE]";
-    t.optionsPageHint = PAGE_CAR;
-    t.hub = HubRegistration::FromCreate;
-    t.viewTiming = ViewTiming::ShowBeforeRedraw;
-    t.updateAtShow = true;
-    return t;
-}
 
 void VehiclePage::buildPage()
 {
@@ -92,16 +79,9 @@ void VehiclePage::willShow()
 
 void VehiclePage::didShow()
 {
-    if (car_.orientation != nullptr && rotateListener_ == 0)
-        rotateListener_ =
-            car_.orientation->addTouchListener([this](platform::TouchEvent& event) { return onRotateTouch(event); });
-}
-
-void VehiclePage::willHide()
-{
-    if (car_.orientation != nullptr && rotateListener_ != 0)
-        car_.orientation->removeTouchListener(rotateListener_);
-    rotateListener_ = 0;
+    // Released by the kit at hide "will".
+    subscriptions().touch(screens::Until::Hide, car_.orientation,
+                          [this](platform::TouchEvent& event) { return onRotateTouch(event); });
 }
 
 void VehiclePage::didHide()
@@ -118,7 +98,6 @@ void VehiclePage::onResumeFromSuspend()
 
 void VehiclePage::destroyPage()
 {
-    willHide();
     live_.cancel();
     destroyVehicleWidgets(car_);
 }

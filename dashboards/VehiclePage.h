@@ -14,10 +14,7 @@ namespace velkor::dashboards {
 class VehiclePage : public DashboardPage
 {
 public:
-    explicit VehiclePage(DashboardServices services);
-
-    /// The vehicle page's place in the frame's mechanics.
-    static PageTraits pageTraits();
+    VehiclePage(DashboardServices services, PageTraits traits);
 
     /// Lays the page out for portrait (true) or landscape, then applies the game's view.
     void setUICarOrientation(bool portrait);
@@ -38,7 +35,6 @@ protected:
     void applyOptions() override;
     void willShow() override;
     void didShow() override;
-    void willHide() override;
     void didHide() override;
     void onResumeFromSuspend() override;
     void destroyPage() override;
@@ -48,7 +44,6 @@ private:
 
     VehicleCar car_;
     VehicleLive live_;
-    platform::ListenerId rotateListener_ = 0;
     bool portrait_ = false;
 };
 

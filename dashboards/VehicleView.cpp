@@ -1,9 +1,9 @@
 #include "dashboards/VehicleView.h"
 
-#include "app/model/Constants.h"
+#include "app/FrameContext.h"
 #include "dashboards/PageRules.h"
-#include "dashboards/PageServices.h"
 #include "dashboards/VehicleCar.h"
+#include "model/Constants.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplaySprite.h"
 #include "platform/DisplayText.h"

@@ -7,8 +7,9 @@
 
 namespace velkor::dashboards {
 
-WheelLockTimer::WheelLockTimer(platform::TimeSource& time, platform::Transitions& transitions, std::int64_t staleMs)
-    : time_(time), transitions_(transitions), staleMs_(staleMs)
+WheelLockTimer::WheelLockTimer(screens::Subscriptions& subscriptions, platform::TimeSource& time,
+                               platform::Transitions& transitions, std::int64_t staleMs)
+    : subs_(subscriptions), time_(time), transitions_(transitions), staleMs_(staleMs)
 {}
 
 WheelLockTimer::~WheelLockTimer()
@@ -33,8 +34,8 @@ void WheelLockTimer::update(int isLocked)
         if (!lockStart_) {
             // A new lock-up: the figure of a lock-up that ended less than 3000 ms ago carries on.
             lockStart_ = now;
-            time_.cancel(staleCheck_);
-            staleCheck_ = time_.start(staleMs_, [this] {
+            subs_.release(staleCheck_);
+            staleCheck_ = subs_.timer(screens::Until::Destroy, time_, staleMs_, [this] {
                 staleCheck_ = 0;
                 checkStale();
             });
@@ -72,7 +73,7 @@ void WheelLockTimer::interrupt()
 void WheelLockTimer::cancel()
 {
     stopRelease();
-    time_.cancel(staleCheck_);
+    subs_.release(staleCheck_);
     staleCheck_ = 0;
 }
 
@@ -82,7 +83,7 @@ void WheelLockTimer::checkStale()
         return;
     const std::int64_t age = time_.nowMs() - *lockStart_;
     if (age < staleMs_) {
-        staleCheck_ = time_.start(staleMs_ - age, [this] {
+        staleCheck_ = subs_.timer(screens::Until::Destroy, time_, staleMs_ - age, [this] {
             staleCheck_ = 0;
             checkStale();
         });
@@ -102,10 +103,10 @@ void WheelLockTimer::endStaleLockUp(std::int64_t now)
 void WheelLockTimer::endLockUp()
 {
     lockStart_.reset();
-    time_.cancel(staleCheck_);
+    subs_.release(staleCheck_);
     staleCheck_ = 0;
     stopRelease();
-    delay_ = time_.start(kHoldMs, [this] {
+    delay_ = subs_.timer(screens::Until::Destroy, time_, kHoldMs, [this] {
         delay_ = 0;
         lockTime_ = 0;
         fadeTo(kFirstFadeAlpha, &WheelLockTimer::firstFadeDone);
@@ -115,7 +116,7 @@ void WheelLockTimer::endLockUp()
 void WheelLockTimer::firstFadeDone()
 {
     lockTime_ = 0;
-    delay_ = time_.start(kSecondHoldMs, [this] {
+    delay_ = subs_.timer(screens::Until::Destroy, time_, kSecondHoldMs, [this] {
         delay_ = 0;
         lockTime_ = 0;
         fadeTo(0, &WheelLockTimer::lastFadeDone);
@@ -144,16 +145,14 @@ void WheelLockTimer::fadeTo(double alpha, void (WheelLockTimer::*then)())
         fade_ = 0;
         (this->*then)();
     };
-    fade_ = transitions_.to(text_, std::move(spec));
+    fade_ = subs_.transition(screens::Until::Destroy, transitions_, text_, std::move(spec));
 }
 
 void WheelLockTimer::stopRelease()
 {
-    if (delay_ != 0)
-        time_.cancel(delay_);
+    subs_.release(delay_);
     delay_ = 0;
-    if (fade_ != 0)
-        transitions_.cancel(fade_);
+    subs_.release(fade_);
     fade_ = 0;
 }
 

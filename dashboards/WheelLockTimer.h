@@ -2,6 +2,7 @@
 
 #include "platform/TimeSource.h"
 #include "platform/Transitions.h"
+#include "screens/Subscriptions.h"
 
 #include <QPointer>
 
@@ -18,7 +19,9 @@ namespace velkor::dashboards {
 /// How long one wheel stayed locked: the red overlay while the wheel is locked, and a text "Locked 1.234s" that
 /// grows with every update of a lock-up, stays readable 3000 ms after it ends, then fades out (gone after 6000
 /// ms). Lock-ups less than 3000 ms apart add up in one figure. Only time between updates counts: a lock-up ends
-/// when the updates stop for longer than the stale-data time, when the page is hidden and on a resume.
+/// when the updates stop for longer than the stale-data time, when the page is hidden and on a resume. Its delays,
+/// checks and fades are made through the page's subscriptions owner and live until the page is destroyed (a release
+/// goes on while the page is hidden).
 class WheelLockTimer
 {
 public:
@@ -28,7 +31,8 @@ public:
     static constexpr double kFirstFadeAlpha = 0.75;
 
     /// `staleMs`: milliseconds without an update after which a lock-up in progress ends.
-    WheelLockTimer(platform::TimeSource& time, platform::Transitions& transitions, std::int64_t staleMs);
+    WheelLockTimer(screens::Subscriptions& subscriptions, platform::TimeSource& time,
+                   platform::Transitions& transitions, std::int64_t staleMs);
     ~WheelLockTimer();
     WheelLockTimer(const WheelLockTimer&) = delete;
     WheelLockTimer& operator=(const WheelLockTimer&) = delete;
@@ -61,6 +65,7 @@ private:
     void firstFadeDone();
     void lastFadeDone();
 
+    screens::Subscriptions& subs_;
     platform::TimeSource& time_;
     platform::Transitions& transitions_;
     std::int64_t staleMs_;
@@ -68,9 +73,9 @@ private:
     QPointer<platform::DisplayText> text_;
     double lockTime_ = 0;
     std::optional<std::int64_t> lockStart_;
-    platform::TimerId delay_ = 0;
-    platform::TimerId staleCheck_ = 0;
-    platform::TransitionId fade_ = 0;
+    screens::Subscriptions::Id delay_ = 0;
+    screens::Subscriptions::Id staleCheck_ = 0;
+    screens::Subscriptions::Id fade_ = 0;
 };
 
 } // namespace velkor::dashboards

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/TelemetryHub.h"
 #include "decoders/R3eLookup.h"
+#include "model/TelemetryHub.h"
 
 #include <functional>
 #include <optional>

@@ -9,9 +9,9 @@
 // with the few hooks it needs (mapStates, afterFields, check, apply), two entry points that call
 // decodeUpdate and decodeInit, and its row in CompanionGames.cpp. RaceRoomDecoder.cpp is the model.
 
-#include "app/model/Telemetry.h"
 #include "decoders/CompanionInputs.h"
 #include "decoders/CompanionValue.h"
+#include "model/Telemetry.h"
 
 #include <array>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "decoders/CompanionFrame.h"
 
-#include "app/model/Log.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/CompanionRules.h"
 #include "decoders/NumberText.h"

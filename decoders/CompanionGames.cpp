@@ -1,6 +1,5 @@
 #include "decoders/CompanionGames.h"
 
-#include "app/model/Constants.h"
 #include "decoders/AssettoCorsaDecoder.h"
 #include "decoders/AutomobilistaDecoder.h"
 #include "decoders/CompanionContext.h"
@@ -8,6 +7,7 @@
 #include "decoders/PCars2SharedMemoryDecoder.h"
 #include "decoders/RFactor2Decoder.h"
 #include "decoders/RaceRoomDecoder.h"
+#include "model/Constants.h"
 
 namespace velkor::decoders {
 

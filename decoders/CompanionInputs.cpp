@@ -1,6 +1,6 @@
 #include "decoders/CompanionInputs.h"
 
-#include "app/model/Units.h"
+#include "base/Units.h"
 
 namespace velkor::decoders {
 

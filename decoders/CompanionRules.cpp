@@ -1,7 +1,7 @@
 #include "decoders/CompanionRules.h"
 
-#include "app/model/Log.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/NumberText.h"
 #include "decoders/WholeField.h"

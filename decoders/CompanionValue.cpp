@@ -1,6 +1,6 @@
 #include "decoders/CompanionValue.h"
 
-#include "app/model/Units.h"
+#include "base/Units.h"
 #include "decoders/NumberText.h"
 #include "decoders/WholeField.h"
 

@@ -1,6 +1,6 @@
 #include "decoders/DataProcessorRawStruct.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/F12016Decoder.h"
 
 #include <chrono>

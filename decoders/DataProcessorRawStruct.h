@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "decoders/DecoderServices.h"
 #include "decoders/DecodingFrame.h"
-#include "decoders/PCars2Port.h"
-#include "decoders/PCarsDecoder.h"
 #include "decoders/F12017Decoder.h"
 #include "decoders/F12018Decoder.h"
+#include "decoders/PCars2Port.h"
+#include "decoders/PCarsDecoder.h"
 #include "decoders/PacketReader.h"
+#include "model/Telemetry.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // format through its own decoder files and then runs the common frame.
 #include "decoders/DataProcessorRawStruct.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/Fm7Decoder.h"
 #include "decoders/PCarsLayout.h"
 

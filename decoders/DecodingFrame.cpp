@@ -1,8 +1,8 @@
 #include "decoders/DecodingFrame.h"
 
-#include "app/model/HubEvent.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/NumberText.h"
+#include "model/HubEvent.h"
 
 namespace velkor::decoders {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "decoders/F12016Layout.h"
+#include "model/Telemetry.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "decoders/F12017Decoder.h"
 
-#include "app/model/Units.h"
+#include "base/Units.h"
 #include "decoders/DecodingFrame.h"
 #include "decoders/F1NameTables.h"
 #include "decoders/F1Shared.h"

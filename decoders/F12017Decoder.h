@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "decoders/F12017Layout.h"
+#include "model/Telemetry.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // player's record, which exists when the player's slot is one of the 20.
 #include "decoders/F12018Decoder.h"
 
-#include "app/model/Log.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
 #include "decoders/F1NameTables.h"
 #include "decoders/F1Shared.h"
 #include "decoders/NumberText.h"

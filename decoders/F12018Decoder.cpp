@@ -1,7 +1,7 @@
 #include "decoders/F12018Decoder.h"
 
-#include "app/model/Log.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
 #include "decoders/F1NameTables.h"
 #include "decoders/F1Shared.h"
 #include "decoders/RaceStatistics.h"

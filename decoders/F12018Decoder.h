@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "decoders/F12018Layout.h"
 #include "decoders/PacketReader.h"
+#include "model/Telemetry.h"
 
 #include <optional>
 #include <span>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "decoders/F12016Layout.h"
 #include "decoders/F1NameTables.h"
 #include "decoders/NumberText.h"
 #include "decoders/WholeField.h"
+#include "model/Telemetry.h"
 
 #include <optional>
 #include <span>

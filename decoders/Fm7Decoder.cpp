@@ -1,6 +1,6 @@
 #include "decoders/Fm7Decoder.h"
 
-#include "app/model/Units.h"
+#include "base/Units.h"
 #include "decoders/NumberText.h"
 #include "decoders/PacketReader.h"
 #include "decoders/RaceStatistics.h"

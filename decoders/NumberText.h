@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/NumberText.h"
+#include "base/NumberText.h"
 
 namespace velkor::decoders {
 using velkor::numberText;

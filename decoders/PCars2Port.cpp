@@ -1,8 +1,8 @@
 #include "decoders/PCars2Port.h"
 
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/PCarsLayout.h"
+#include "model/Constants.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "decoders/PCarsDecoder.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/PCarsLayout.h"
 #include "decoders/PCarsTelemetry.h"
 

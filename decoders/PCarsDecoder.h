@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "decoders/DecoderServices.h"
 #include "decoders/PCarsSlots.h"
 #include "decoders/PacketReader.h"
+#include "model/Telemetry.h"
 
 #include <span>
 #include <string>

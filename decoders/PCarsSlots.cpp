@@ -1,6 +1,6 @@
 #include "decoders/PCarsSlots.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/NumberText.h"
 #include "decoders/PCarsLayout.h"
 #include "decoders/RaceStatistics.h"

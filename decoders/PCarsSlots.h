@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "decoders/PacketReader.h"
+#include "model/Telemetry.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "decoders/PCarsTelemetry.h"
 
-#include "app/model/Log.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "base/Units.h"
 #include "decoders/NumberText.h"
 #include "decoders/PCarsLayout.h"
 #include "decoders/TrackIdentification.h"

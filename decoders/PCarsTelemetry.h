@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "decoders/PCarsSlots.h"
 #include "decoders/PacketReader.h"
+#include "model/Telemetry.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "decoders/RFactorMessages.h"
 
-#include "app/model/Units.h"
+#include "base/Units.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "decoders/RaceRoomDecoder.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/CompanionContext.h"
 
 #include <string>

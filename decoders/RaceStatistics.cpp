@@ -1,6 +1,6 @@
 #include "decoders/RaceStatistics.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/NumberText.h"
 #include "decoders/WholeField.h"
 

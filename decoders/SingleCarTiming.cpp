@@ -1,6 +1,6 @@
 #include "decoders/SingleCarTiming.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
-#include "app/model/Units.h"
+#include "base/Units.h"
+#include "model/Telemetry.h"
 
 #include <cmath>
 

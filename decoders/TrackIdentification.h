@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
 #include "decoders/TrackTables.h"
+#include "model/Telemetry.h"
 
 #include <optional>
 

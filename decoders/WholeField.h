@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/Units.h"
+#include "base/Units.h"
 
 #include <optional>
 

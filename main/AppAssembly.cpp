@@ -1,15 +1,10 @@
 #include "main/AppAssembly.h"
 
 #include "app/CompanionDecoderSet.h"
-#include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
+#include "base/Log.h"
 #include "cloud/CloudManagerStandIn.h"
-#include "cloud/LoginPageStandIn.h"
-#include "dashboards/DashboardPageStandIn.h"
-#include "dashboards/VehiclePage.h"
-#include "menu/MainMenuPage.h"
-#include "menu/OptionsPageStandIn.h"
-#include "menu/OptionsRelayScene.h"
+#include "main/PageTable.h"
 
 #include "platform/DeviceIdentity.h"
 #include "platform/QtHttpClient.h"
@@ -66,23 +61,14 @@ AppParts appParts()
 
 void registerScenes(VelkorApp& app)
 {
-    app.registerScene(std::string(scenes::LoginPage),
-                      [](AppServices& s) { return std::make_unique<cloud::LoginPageStandIn>(s); });
-    app.registerScene(std::string(scenes::MainMenuPage),
-                      [](AppServices& s) { return std::make_unique<menu::MainMenuPage>(s); });
-    app.registerScene(std::string(menu::OptionsRelayScene::NAME),
-                      [](AppServices& s) { return std::make_unique<menu::OptionsRelayScene>(s); });
-    app.registerScene(std::string(menu::OptionsRelayScene::OPTIONS),
-                      [](AppServices& s) { return std::make_unique<menu::OptionsPageStandIn>(s); });
-    for (std::string_view page : DASHBOARD_SCENES) {
-        const dashboards::PageStandInSpec* spec = dashboards::pageStandInSpec(page);
-        app.registerScene(std::string(page), [spec](AppServices& s) {
-            return std::make_unique<dashboards::DashboardPageStandIn>(s, *spec);
-        });
+    for (const PageRow& row : pageTable()) {
+        app.registerScene(std::string(row.scene), [&row](AppServices& s) { return row.make(s, row.traits); });
     }
-    app.registerScene(std::string(scenes::VehiclePage), [](AppServices& s) {
-        return std::make_unique<dashboards::VehiclePage>(dashboards::dashboardServices(s));
-    });
+    // The frame cycles through its pages by name: each one needs a row.
+    for (std::string_view page : DASHBOARD_SCENES) {
+        if (pageRow(page) == nullptr)
+            logLine("[MAIN] no screen is registered for the page " + std::string(page));
+    }
 }
 
 } // namespace velkor

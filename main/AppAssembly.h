@@ -11,7 +11,7 @@ PlatformInfo currentPlatform();
 /// The parts of the subsystems above the app: the cloud manager and the companion decoders.
 AppParts appParts();
 
-/// Registers every screen of the app by its scene name. A subsystem that lands replaces its stand-in here.
+/// Registers every screen of the page table by its scene name.
 void registerScenes(VelkorApp& app);
 
 } // namespace velkor

@@ -8,9 +8,9 @@
 #include "app/FrameServices.h"
 #include "app/SceneNames.h"
 #include "app/SettingsKeys.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "menu/OptionsRelayScene.h"
+#include "model/Constants.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
@@ -69,9 +69,10 @@ void rateApp(AppServices& s)
 
 } // namespace
 
-MainMenuActions::MainMenuActions(AppServices& services, const MainMenuView& view, const widgets::WidgetContext& ctx,
-                                 const widgets::StageGeometry& stage, MainMenuHooks hooks)
-    : s_(services), view_(view), hooks_(std::move(hooks))
+MainMenuActions::MainMenuActions(AppServices& services, screens::Subscriptions& subscriptions, const MainMenuView& view,
+                                 const widgets::WidgetContext& ctx, const widgets::StageGeometry& stage,
+                                 MainMenuHooks hooks)
+    : s_(services), view_(view), hooks_(std::move(hooks)), subs_(subscriptions)
 {
     const auto onSelection = [this](ListControl&, const nlohmann::json& tag, const nlohmann::json&,
                                     const nlohmann::json&) { onPopupSelection(tag); };
@@ -265,11 +266,10 @@ void MainMenuActions::listen(platform::DisplayObject* target, std::function<void
 {
     if (target == nullptr)
         return;
-    const platform::ListenerId id = target->addTouchListener([act = std::move(act)](TouchEvent& e) {
+    listeners_.push_back(subs_.touch(screens::Until::Hide, target, [act = std::move(act)](TouchEvent& e) {
         act(e);
         return true;
-    });
-    listeners_.emplace_back(target, id);
+    }));
 }
 
 void MainMenuActions::attachTouches()
@@ -288,8 +288,8 @@ void MainMenuActions::attachTouches()
 
 void MainMenuActions::detachTouches()
 {
-    for (const auto& [target, id] : listeners_)
-        target->removeTouchListener(id);
+    for (const screens::Subscriptions::Id id : listeners_)
+        subs_.release(id);
     listeners_.clear();
     if (infoBox_)
         infoBox_->detachTouches();

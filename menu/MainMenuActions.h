@@ -3,6 +3,7 @@
 #include "menu/GettingStartedBox.h"
 #include "menu/MainMenuView.h"
 #include "platform/ListenerList.h"
+#include "screens/Subscriptions.h"
 #include "widgets/StageGeometry.h"
 #include "widgets/WidgetContext.h"
 
@@ -43,8 +44,9 @@ struct MainMenuHooks
 class MainMenuActions
 {
 public:
-    MainMenuActions(AppServices& services, const MainMenuView& view, const widgets::WidgetContext& ctx,
-                    const widgets::StageGeometry& stage, MainMenuHooks hooks);
+    /// Its touch listeners are made through `subscriptions`, the menu page's owner.
+    MainMenuActions(AppServices& services, screens::Subscriptions& subscriptions, const MainMenuView& view,
+                    const widgets::WidgetContext& ctx, const widgets::StageGeometry& stage, MainMenuHooks hooks);
     ~MainMenuActions();
     MainMenuActions(const MainMenuActions&) = delete;
     MainMenuActions& operator=(const MainMenuActions&) = delete;
@@ -99,7 +101,8 @@ private:
     widgets::UIControl_GetString* prompt_ = nullptr;
     widgets::UIControl_Notification* tipBox_ = nullptr;
     std::unique_ptr<GettingStartedBox> infoBox_;
-    std::vector<std::pair<platform::DisplayObject*, platform::ListenerId>> listeners_;
+    screens::Subscriptions& subs_;
+    std::vector<screens::Subscriptions::Id> listeners_;
 };
 
 } // namespace velkor::menu

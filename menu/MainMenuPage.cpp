@@ -8,9 +8,9 @@
 #include "app/FrameContext.h"
 #include "app/SceneNames.h"
 #include "app/SettingsKeys.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
-#include "app/model/NumberText.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "model/Constants.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
@@ -26,6 +26,7 @@ using platform::ScenePhase;
 using platform::TouchEvent;
 using platform::TouchPhase;
 using platform::TransitionSpec;
+using screens::Until;
 using widgets::toQString;
 
 namespace {
@@ -52,14 +53,9 @@ MainMenuPage::MainMenuPage(AppServices& services)
                                               &services.app.config}
 {}
 
-MainMenuPage::~MainMenuPage()
-{
-    // Only what refers to this object is stopped here; the display objects go with the view.
-    cancelTimers();
-    time_.cancel(arrowRepeatTimer_);
-    transitions_.cancel(arrowMove_);
-    transitions_.cancel(tileMove_);
-}
+// What refers to this object was made through the subscriptions owner, which drops it; the display objects go
+// with the view.
+MainMenuPage::~MainMenuPage() = default;
 
 void MainMenuPage::create(const nlohmann::json&)
 {
@@ -67,9 +63,10 @@ void MainMenuPage::create(const nlohmann::json&)
     view_ = buildMainMenuView(view(), ctx_, stage_, s_.app.config.getValue(keys::DeviceGroup),
                               [this](widgets::UIControl_Button& button) { onButtonClick(button); });
     actions_ = std::make_unique<MainMenuActions>(
-        s_, view_, ctx_, stage_,
+        s_, subs_, view_, ctx_, stage_,
         MainMenuHooks{[this](int code) { selectInterface(code); }, [this](const QString& text) { setNotice(text); }});
-    callback_ = makeDataCallback([this](const HubEvent& event) { onDataCallback(event); });
+    callback_ = makeDataCallback(
+        subs_.guard<void(const HubEvent&)>(Until::Destroy, [this](const HubEvent& event) { onDataCallback(event); }));
 }
 
 void MainMenuPage::show(ScenePhase phase)
@@ -91,23 +88,23 @@ void MainMenuPage::show(ScenePhase phase)
     }
 
     logLine("[MAINMENU]:didShow");
-    s_.frame.SetRuntimeTouchCallback([this](const TouchInput& event) { return runtimeTouchHandler(event); });
+    subs_.touchHook(Until::Hide, s_.frame, [this](const TouchInput& event) { return runtimeTouchHandler(event); });
     actions_->queueTips();
     const std::string hubScene(scenes::DataProcessor);
     if (manager().scene(hubScene) == nullptr)
         manager().loadScene(hubScene);
     // The hub's first "WaitingTelemetry" of its set-up comes before this registration and is not heard.
-    time_.cancel(registrationTimer_);
-    registrationTimer_ = time_.start(REGISTER_AFTER_MS, [this] {
+    subs_.release(registrationTimer_);
+    registrationTimer_ = subs_.timer(Until::Hide, time_, REGISTER_AFTER_MS, [this] {
         registrationTimer_ = 0;
-        s_.hub.core().addCallback(callback_, CALLBACK_SOURCE);
+        subs_.hub(Until::Hide, s_.hub.core(), callback_, std::string(CALLBACK_SOURCE));
     });
     if (!wifiOnline())
         view_.addressLine->setText(toQString(OFFLINE_TEXT));
     attachTileTouches();
     actions_->attachTouches();
     showArrow(view_.tile(INTERFACE_AMS));
-    autoSelectTimer_ = time_.start(AUTO_SELECT_AFTER_MS, [this] {
+    autoSelectTimer_ = subs_.timer(Until::Hide, time_, AUTO_SELECT_AFTER_MS, [this] {
         autoSelectTimer_ = 0;
         const int current = s_.frame.GetInterface();
         if (current == INTERFACE_NONE)
@@ -116,7 +113,7 @@ void MainMenuPage::show(ScenePhase phase)
         selectInterface(current);
     });
     if (s_.cloud.loggedIn() && !s_.app.config.isOn(keys::DeviceConfirmed)) {
-        deviceOverlayTimer_ = time_.start(DEVICE_OVERLAY_AFTER_MS, [this] {
+        deviceOverlayTimer_ = subs_.timer(Until::Hide, time_, DEVICE_OVERLAY_AFTER_MS, [this] {
             deviceOverlayTimer_ = 0;
             actions_->showDeviceOverlay();
         });
@@ -127,26 +124,29 @@ void MainMenuPage::hide(ScenePhase phase)
 {
     if (phase == ScenePhase::Will) {
         logLine("[MAINMENU]:willHide");
+        // The timers, the hub callback, the touch hook and listeners, the arrow and the tile move.
+        subs_.releaseShown();
         cancelTimers();
-        if (s_.hub.core().dataCallbacks().contains(callback_))
-            s_.hub.core().removeCallback(callback_, CALLBACK_SOURCE);
         detachTileTouches();
         actions_->detachTouches();
         hideArrow();
         stopFadesAndMoves();
-        s_.frame.SetRuntimeTouchCallback({});
         return;
     }
     logLine("[MAINMENU]:didHide");
-    removal_.arm(*this);
+    subs_.release(removal_);
+    removal_ = subs_.timer(Until::Destroy, time_, REMOVE_AFTER_MS, [this] {
+        // A copy: the scene goes during the call.
+        const std::string self = name();
+        manager().removeScene(self);
+    });
 }
 
 void MainMenuPage::destroy()
 {
     logLine("[MAINMENU]:destroy");
+    subs_.releaseAll();
     cancelTimers();
-    if (callback_ && s_.hub.core().dataCallbacks().contains(callback_))
-        s_.hub.core().removeCallback(callback_, CALLBACK_SOURCE);
     detachTileTouches();
     hideArrow();
     stopFadesAndMoves();
@@ -161,8 +161,9 @@ void MainMenuPage::overlayEnded(const nlohmann::json&)
 
 void MainMenuPage::cancelTimers()
 {
-    for (platform::TimerId* id : {&selectionTimer_, &autoSelectTimer_, &deviceOverlayTimer_, &registrationTimer_}) {
-        time_.cancel(*id);
+    for (screens::Subscriptions::Id* id :
+         {&selectionTimer_, &autoSelectTimer_, &deviceOverlayTimer_, &registrationTimer_}) {
+        subs_.release(*id);
         *id = 0;
     }
 }
@@ -172,7 +173,7 @@ void MainMenuPage::stopFadesAndMoves()
     if (view_.layers.tiles == nullptr)
         return;
     actions_->infoBox().stopFade();
-    transitions_.cancel(tileMove_);
+    subs_.release(tileMove_);
     tileMove_ = 0;
     for (const TileView& tile : view_.tiles)
         transitions_.cancelAll(tile.logo);
@@ -187,7 +188,7 @@ void MainMenuPage::selectInterface(int interfaceCode)
 {
     hideArrow();
 
-    transitions_.cancel(tileMove_);
+    subs_.release(tileMove_);
     tileMove_ = 0;
     const double targetY = tileLayerTargetY(stage_.halfHeight());
     if (view_.layers.tiles->y() != targetY) {
@@ -198,7 +199,7 @@ void MainMenuPage::selectInterface(int interfaceCode)
         move.yScale = scale.y();
         move.timeMs = MOVE_MS;
         move.easing = Easing::OutQuad;
-        tileMove_ = transitions_.to(view_.layers.tiles, std::move(move));
+        tileMove_ = subs_.transition(Until::Hide, transitions_, view_.layers.tiles, std::move(move));
     }
 
     for (const TileView& tile : view_.tiles) {
@@ -208,8 +209,8 @@ void MainMenuPage::selectInterface(int interfaceCode)
             setupPage_ = tile.tile->setupPath;
     }
 
-    time_.cancel(selectionTimer_);
-    selectionTimer_ = time_.start(TEXTS_AFTER_MS, [this, interfaceCode] {
+    subs_.release(selectionTimer_);
+    selectionTimer_ = subs_.timer(Until::Hide, time_, TEXTS_AFTER_MS, [this, interfaceCode] {
         selectionTimer_ = 0;
         textsStep(interfaceCode);
     });
@@ -245,7 +246,7 @@ void MainMenuPage::textsStep(int interfaceCode)
     fadeTo(view_.uploadValue, 1);
 
     const std::int64_t delay = s_.app.platform.simulator ? APPLY_AFTER_MS_SIMULATOR : APPLY_AFTER_MS;
-    selectionTimer_ = time_.start(delay, [this, interfaceCode] {
+    selectionTimer_ = subs_.timer(Until::Hide, time_, delay, [this, interfaceCode] {
         selectionTimer_ = 0;
         applyStep(interfaceCode);
     });
@@ -276,7 +277,7 @@ void MainMenuPage::fadeTo(platform::DisplayObject* object, double alpha)
     fade.alpha = alpha;
     fade.timeMs = FADE_MS;
     fade.easing = Easing::OutQuad;
-    transitions_.to(object, std::move(fade));
+    subs_.transition(Until::Hide, transitions_, object, std::move(fade));
 }
 
 void MainMenuPage::onDataCallback(const HubEvent& event)
@@ -358,7 +359,7 @@ void MainMenuPage::animateArrow()
     moveArrow(HINT_TEXT_Y - 9, {0.85, 1.2}, Easing::OutQuad, [this] {
         moveArrow(HINT_TEXT_Y - 2, {1, 1}, Easing::InQuad, [this] {
             arrowMove_ = 0;
-            arrowRepeatTimer_ = time_.start(1, [this] {
+            arrowRepeatTimer_ = subs_.timer(Until::Hide, time_, 1, [this] {
                 arrowRepeatTimer_ = 0;
                 animateArrow();
             });
@@ -375,13 +376,13 @@ void MainMenuPage::moveArrow(double y, QPointF scale, Easing easing, std::functi
     move.timeMs = ARROW_STEP_MS;
     move.easing = easing;
     move.onComplete = std::move(done);
-    arrowMove_ = transitions_.to(view_.arrow, std::move(move));
+    arrowMove_ = subs_.transition(Until::Hide, transitions_, view_.arrow, std::move(move));
 }
 
 void MainMenuPage::hideArrow()
 {
-    transitions_.cancel(arrowMove_);
-    time_.cancel(arrowRepeatTimer_);
+    subs_.release(arrowMove_);
+    subs_.release(arrowRepeatTimer_);
     arrowMove_ = 0;
     arrowRepeatTimer_ = 0;
     if (view_.layers.hint != nullptr)
@@ -395,7 +396,7 @@ void MainMenuPage::attachTileTouches()
     detachTileTouches();
     for (const TileView& tile : view_.tiles) {
         const int code = tile.tile->interfaceCode;
-        tileListeners_.push_back(tile.group->addTouchListener([this, code](TouchEvent& e) {
+        tileListeners_.push_back(subs_.touch(Until::Hide, tile.group, [this, code](TouchEvent& e) {
             if (e.phase == TouchPhase::Began)
                 selectInterface(code);
             return true;
@@ -405,8 +406,8 @@ void MainMenuPage::attachTileTouches()
 
 void MainMenuPage::detachTileTouches()
 {
-    for (std::size_t i = 0; i < tileListeners_.size() && i < view_.tiles.size(); ++i)
-        view_.tiles[i].group->removeTouchListener(tileListeners_[i]);
+    for (const screens::Subscriptions::Id id : tileListeners_)
+        subs_.release(id);
     tileListeners_.clear();
 }
 

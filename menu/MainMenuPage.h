@@ -2,14 +2,14 @@
 
 #include "app/SceneNames.h"
 
-#include "app/DeferredSceneRemoval.h"
 #include "app/FrameInput.h"
-#include "app/model/HubEvent.h"
 #include "menu/MainMenuActions.h"
 #include "menu/MainMenuView.h"
+#include "model/HubEvent.h"
 #include "platform/Scene.h"
 #include "platform/TimeSource.h"
 #include "platform/Transitions.h"
+#include "screens/Subscriptions.h"
 #include "widgets/StageGeometry.h"
 #include "widgets/WidgetContext.h"
 
@@ -28,7 +28,8 @@ namespace velkor::menu {
 /// "mainmenuPage", the start screen: the user picks a game from ten tiles, sees the device's address and what the
 /// app waits for, and is handed over to the first dashboard page when that game's telemetry arrives. The UDP
 /// listener is stopped while the menu is shown until a choice is applied, no touch on it ever turns a page, and it
-/// removes itself 100 ms after it is hidden, so every visit builds it anew.
+/// removes itself 100 ms after it is hidden, so every visit builds it anew. Its hub callback, touch hook and
+/// listeners, timers and transitions are made through its subscriptions owner and released when it hides.
 class MainMenuPage : public platform::Scene
 {
 public:
@@ -70,6 +71,7 @@ public:
 
     const MainMenuView& screen() const { return view_; }
     MainMenuActions& actions() { return *actions_; }
+    const screens::Subscriptions& subscriptions() const { return subs_; }
     /// The setup page the "View Setup Instructions" button opens; none before a tile was chosen in this visit.
     std::optional<std::string_view> setupPage() const { return setupPage_; }
     bool handedOver() const { return handedOver_; }
@@ -91,6 +93,7 @@ private:
     AppServices& s_;
     platform::TimeSource& time_; // outlives every scene: the scene manager frees its scenes first
     platform::Transitions& transitions_;
+    screens::Subscriptions subs_;
     widgets::StageGeometry stage_;
     widgets::WidgetContext ctx_;
     MainMenuView view_;
@@ -98,16 +101,16 @@ private:
     DataCallbackHandle callback_;
     std::optional<std::string_view> setupPage_;
     bool handedOver_ = false;
-    std::vector<platform::ListenerId> tileListeners_;
+    std::vector<screens::Subscriptions::Id> tileListeners_;
 
-    platform::TimerId selectionTimer_ = 0;
-    platform::TimerId autoSelectTimer_ = 0;
-    platform::TimerId deviceOverlayTimer_ = 0;
-    platform::TimerId registrationTimer_ = 0;
-    platform::TimerId arrowRepeatTimer_ = 0;
-    platform::TransitionId tileMove_ = 0;
-    platform::TransitionId arrowMove_ = 0;
-    DeferredSceneRemoval removal_{time_, REMOVE_AFTER_MS};
+    screens::Subscriptions::Id selectionTimer_ = 0;
+    screens::Subscriptions::Id autoSelectTimer_ = 0;
+    screens::Subscriptions::Id deviceOverlayTimer_ = 0;
+    screens::Subscriptions::Id registrationTimer_ = 0;
+    screens::Subscriptions::Id arrowRepeatTimer_ = 0;
+    screens::Subscriptions::Id tileMove_ = 0;
+    screens::Subscriptions::Id arrowMove_ = 0;
+    screens::Subscriptions::Id removal_ = 0;
 };
 
 } // namespace velkor::menu

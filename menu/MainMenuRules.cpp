@@ -1,7 +1,7 @@
 #include "menu/MainMenuRules.h"
 
-#include "app/model/Constants.h"
-#include "app/model/NumberText.h"
+#include "base/NumberText.h"
+#include "model/Constants.h"
 
 #include <cmath>
 

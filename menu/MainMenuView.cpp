@@ -1,6 +1,6 @@
 #include "menu/MainMenuView.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 #include "platform/DisplayImage.h"

@@ -5,53 +5,50 @@
 #include "app/FrameContext.h"
 #include "app/FrameServices.h"
 #include "app/TapLabel.h"
-#include "app/model/Log.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
 
 namespace velkor::menu {
+OptionsPageStandIn::OptionsPageStandIn(AppServices& services, const screens::PageTraits& traits)
+    : ScreenPage(screens::screenServices(services), traits), app_(services)
+{}
 
-OptionsPageStandIn::~OptionsPageStandIn()
+void OptionsPageStandIn::buildPage()
 {
-    time_.cancel(hideTimer_);
-}
-
-void OptionsPageStandIn::create(const nlohmann::json& params)
-{
-    logLine("[OptionsPage]:create");
-    auto* backdrop = new platform::DisplayRect(&view(), 0, 0, s_.globals.STAGE_WIDTH, s_.globals.STAGE_HEIGHT);
+    const FrameContext& g = globals();
+    const platform::DisplayContext& display = services().display;
+    auto* backdrop = new platform::DisplayRect(&view(), 0, 0, g.STAGE_WIDTH, g.STAGE_HEIGHT);
     backdrop->setFillColor({0, 0, 0, 0.8});
     auto* panel = new platform::DisplayRect(&view(), 0, 0, 800, 480);
     panel->setFillColor({0, 0, 0, 0.8});
     panel->setStrokeColor(platform::Color::grey(0.3));
     panel->setStrokeWidth(1);
     auto* title =
-        new platform::DisplayText(&view(), s_.display, QStringLiteral("Options"), platform::Font::systemBold(), 40);
+        new platform::DisplayText(&view(), display, QStringLiteral("Options"), platform::Font::systemBold(), 40);
     title->setPosition(0, -180);
-    const QString hint = params.is_object() && params.contains("page") ? QString::fromStdString(params["page"].dump())
-                                                                       : QStringLiteral("none");
+    const nlohmann::json& p = params();
+    const QString hint =
+        p.is_object() && p.contains("page") ? QString::fromStdString(p["page"].dump()) : QStringLiteral("none");
     auto* note = new platform::DisplayText(
-        &view(), s_.display, QStringLiteral("The settings arrive with the options overlay (page hint: %1)").arg(hint),
+        &view(), display, QStringLiteral("The settings arrive with the options overlay (page hint: %1)").arg(hint),
         platform::Font::systemBold(), 20);
     note->setPosition(0, -40);
-    ok_ = new TapLabel(&view(), s_.display, QStringLiteral("OK"), platform::Font::systemBold(), 160, 72,
+    ok_ = new TapLabel(&view(), display, QStringLiteral("OK"), platform::Font::systemBold(), 160, 72,
                        [this] { confirm(); });
     ok_->setPosition(300, 160);
 }
 
-void OptionsPageStandIn::show(platform::ScenePhase phase)
+void OptionsPageStandIn::willShow()
 {
-    if (phase == platform::ScenePhase::Will) {
-        logLine("[OptionsPage]:willShow");
-        view().setVisible(false);
-        s_.frame.resetKeyMap();
-        if (parent() != nullptr)
-            parent()->overlayBegan();
-        return;
-    }
-    logLine("[OptionsPage]:didShow");
-    view().setPosition(s_.globals.centreX(), s_.globals.centreY());
+    view().setVisible(false);
+    services().frame.resetKeyMap();
+    if (parent() != nullptr)
+        parent()->overlayBegan();
+}
+
+void OptionsPageStandIn::didShow()
+{
     view().setVisible(true);
 }
 
@@ -59,30 +56,18 @@ void OptionsPageStandIn::confirm()
 {
     if (hideTimer_ != 0)
         return;
-    s_.functions.GLOBALFUNC_updateDisabledPagesFromConfig();
-    hideTimer_ = time_.start(HIDE_AFTER_MS, [this] {
+    app_.functions.GLOBALFUNC_updateDisabledPagesFromConfig();
+    hideTimer_ = subscriptions().timer(screens::Until::Destroy, services().time, HIDE_AFTER_MS, [this] {
         hideTimer_ = 0;
         manager().hideOverlay();
     });
 }
 
-void OptionsPageStandIn::hide(platform::ScenePhase phase)
+void OptionsPageStandIn::didHide()
 {
-    if (phase == platform::ScenePhase::Will) {
-        logLine("[OptionsPage]:willHide");
-        return;
-    }
-    logLine("[OptionsPage]:didHide");
-    s_.hub.refreshConfig();
+    app_.hub.refreshConfig();
     if (parent() != nullptr)
         parent()->overlayEnded(nullptr);
-}
-
-void OptionsPageStandIn::destroy()
-{
-    logLine("[OptionsPage]:destroy");
-    time_.cancel(hideTimer_);
-    hideTimer_ = 0;
 }
 
 } // namespace velkor::menu

@@ -1,43 +1,37 @@
 #include "menu/OptionsRelayScene.h"
 
 #include "app/FrameContext.h"
-#include "app/model/Log.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
 
 namespace velkor::menu {
+OptionsRelayScene::OptionsRelayScene(AppServices& services, const screens::PageTraits& traits)
+    : ScreenPage(screens::screenServices(services), traits)
+{}
 
-OptionsRelayScene::~OptionsRelayScene()
+void OptionsRelayScene::buildPage()
 {
-    time_.cancel(openTimer_);
-}
-
-void OptionsRelayScene::create(const nlohmann::json&)
-{
-    logLine("[loadingOptionsPage]:create");
-    auto* band = new platform::DisplayRect(&view(), 0, 0, 2 * s_.globals.STAGE_WIDTH, 64);
+    auto* band = new platform::DisplayRect(&view(), 0, 0, 2 * globals().STAGE_WIDTH, 64);
     band->setFillColor({0, 0, 0, 0.9});
     band->setStrokeColor(platform::Color::grey(0.8));
     band->setStrokeWidth(2);
-    new platform::DisplayText(&view(), s_.display, QStringLiteral("Loading Options Page.."),
+    new platform::DisplayText(&view(), services().display, QStringLiteral("Loading Options Page.."),
                               platform::Font::systemBold(), 24);
 }
 
-void OptionsRelayScene::show(platform::ScenePhase phase)
+void OptionsRelayScene::willShow()
 {
-    if (phase == platform::ScenePhase::Will) {
-        logLine("[loadingOptionsPage]:willShow");
-        view().setVisible(false);
-        if (parent() != nullptr)
-            parent()->overlayBegan();
-        return;
-    }
-    logLine("[loadingOptionsPage]:didShow");
-    view().setPosition(s_.globals.centreX(), s_.globals.centreY());
+    view().setVisible(false);
+    if (parent() != nullptr)
+        parent()->overlayBegan();
+}
+
+void OptionsRelayScene::didShow()
+{
     view().setVisible(true);
-    time_.cancel(openTimer_);
-    openTimer_ = time_.start(OPEN_AFTER_MS, [this] {
+    subscriptions().release(openTimer_);
+    openTimer_ = subscriptions().timer(screens::Until::Destroy, services().time, OPEN_AFTER_MS, [this] {
         openTimer_ = 0;
         platform::OverlayOptions options;
         options.modal = true;
@@ -46,24 +40,16 @@ void OptionsRelayScene::show(platform::ScenePhase phase)
     });
 }
 
-void OptionsRelayScene::hide(platform::ScenePhase phase)
+void OptionsRelayScene::didHide()
 {
-    if (phase == platform::ScenePhase::Will) {
-        logLine("[loadingOptionsPage]:willHide");
-        return;
-    }
-    logLine("[loadingOptionsPage]:didHide");
     if (parent() != nullptr)
         parent()->overlayEnded(nullptr);
-    removal_.arm(*this);
-}
-
-void OptionsRelayScene::destroy()
-{
-    logLine("[loadingOptionsPage]:destroy");
-    time_.cancel(openTimer_);
-    openTimer_ = 0;
-    removal_.cancel();
+    subscriptions().release(removal_);
+    removal_ = subscriptions().timer(screens::Until::Destroy, services().time, REMOVE_AFTER_MS, [this] {
+        // A copy: the scene goes during the call.
+        const std::string self = name();
+        manager().removeScene(self);
+    });
 }
 
 } // namespace velkor::menu

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/AppServices.h"
-#include "app/DeferredSceneRemoval.h"
 #include "app/SceneNames.h"
-#include "platform/Scene.h"
-#include "platform/TimeSource.h"
+#include "screens/ScreenPage.h"
 
 #include <string_view>
 
@@ -13,7 +11,7 @@ namespace velkor::menu {
 /// "loadingOptionsPage": the light scene a screen shows (as a modal overlay, with its page hint) to open the
 /// options. It tells its parent overlayBegan, shows "Loading Options Page..", and 100 ms after it has appeared
 /// opens "optionsPage" with the same options in its own place; once hidden it tells its parent overlayEnded.
-class OptionsRelayScene : public platform::Scene
+class OptionsRelayScene : public screens::ScreenPage
 {
 public:
     static constexpr std::string_view NAME = scenes::LoadingOptionsPage;
@@ -21,19 +19,17 @@ public:
     static constexpr std::int64_t OPEN_AFTER_MS = 100;
     static constexpr std::int64_t REMOVE_AFTER_MS = 10;
 
-    explicit OptionsRelayScene(AppServices& services) : s_(services), time_(services.app.time) {}
-    ~OptionsRelayScene() override;
+    OptionsRelayScene(AppServices& services, const screens::PageTraits& traits);
 
-    void create(const nlohmann::json& params) override;
-    void show(platform::ScenePhase phase) override;
-    void hide(platform::ScenePhase phase) override;
-    void destroy() override;
+protected:
+    void buildPage() override;
+    void willShow() override;
+    void didShow() override;
+    void didHide() override;
 
 private:
-    AppServices& s_;
-    platform::TimeSource& time_; // outlives the app: the scene manager frees its scenes last
-    platform::TimerId openTimer_ = 0;
-    DeferredSceneRemoval removal_{time_, REMOVE_AFTER_MS};
+    screens::Subscriptions::Id openTimer_ = 0;
+    screens::Subscriptions::Id removal_ = 0;
 };
 
 } // namespace velkor::menu

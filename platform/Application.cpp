@@ -1,6 +1,6 @@
 #include "platform/Application.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "platform/AssetDirectory.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/DisplayContext.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/AssetManifest.h"
 
 #include <QFontDatabase>

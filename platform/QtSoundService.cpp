@@ -1,6 +1,6 @@
 #include "platform/QtSoundService.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <QAudioDevice>
 #include <QFileInfo>

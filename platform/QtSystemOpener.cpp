@@ -1,6 +1,6 @@
 #include "platform/QtSystemOpener.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/SceneManager.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/Stage.h"
 
 namespace velkor::platform {

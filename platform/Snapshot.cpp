@@ -1,6 +1,6 @@
 #include "platform/Snapshot.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/DisplayGroup.h"
 #include "platform/Scene.h"
 

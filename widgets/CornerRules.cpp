@@ -1,6 +1,6 @@
 #include "widgets/CornerRules.h"
 
-#include "app/model/Units.h"
+#include "base/Units.h"
 #include "widgets/NumberText.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // Rules every corner widget shares (corner panel, tyre diagram, brake and suspension panels) and the
 // remaining-life rule of the level bar and the wear boxes. Plain C++: no display objects involved.
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 // What the oil, water and fuel dials share, and the dial colour rule of the analog instruments.
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "platform/Color.h"
 
 #include <nlohmann/json.hpp>

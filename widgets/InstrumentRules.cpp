@@ -1,6 +1,6 @@
 #include "widgets/InstrumentRules.h"
 
-#include "app/model/Units.h"
+#include "base/Units.h"
 #include "widgets/NumberText.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "widgets/UIControl_BacklitGauge.h"
 
 #include "app/ConfigManager.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
 #include "platform/FontCatalog.h"

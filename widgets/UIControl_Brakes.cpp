@@ -1,6 +1,6 @@
 #include "widgets/UIControl_Brakes.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
 #include "widgets/WidgetColors.h"

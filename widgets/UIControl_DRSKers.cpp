@@ -1,8 +1,8 @@
 #include "widgets/UIControl_DRSKers.h"
 
-#include "app/model/Constants.h"
-#include "app/model/Telemetry.h"
-#include "app/model/Units.h"
+#include "base/Units.h"
+#include "model/Constants.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"

@@ -1,7 +1,7 @@
 #include "widgets/UIControl_GMeter.h"
 
-#include "app/model/Constants.h"
-#include "app/model/Telemetry.h"
+#include "model/Constants.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayCircle.h"
 #include "platform/DisplayLine.h"
 #include "platform/DisplayRect.h"

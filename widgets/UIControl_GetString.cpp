@@ -1,6 +1,6 @@
 #include "widgets/UIControl_GetString.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"

@@ -1,8 +1,8 @@
 #include "widgets/UIControl_LapTimeScroller.h"
 
-#include "app/model/Constants.h"
-#include "app/model/Telemetry.h"
-#include "app/model/Units.h"
+#include "base/Units.h"
+#include "model/Constants.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayText.h"
 #include "widgets/LapTimeText.h"
 #include "widgets/WidgetSupport.h"

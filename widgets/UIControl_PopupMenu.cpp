@@ -1,6 +1,6 @@
 #include "widgets/UIControl_PopupMenu.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "widgets/ControlColors.h"

@@ -1,7 +1,7 @@
 #include "widgets/UIControl_Speedo.h"
 
 #include "app/ConfigManager.h"
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
 #include "widgets/WidgetSupport.h"

@@ -1,7 +1,7 @@
 #include "widgets/UIControl_Tacho.h"
 
-#include "app/model/Log.h"
-#include "app/model/Telemetry.h"
+#include "base/Log.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplaySprite.h"

@@ -1,6 +1,6 @@
 #include "widgets/UIControl_TireAndBrake.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
 #include "widgets/UIControl_Bar.h"

@@ -1,6 +1,6 @@
 #include "widgets/UIControl_Tires.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "platform/DisplayCircle.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayImage.h"

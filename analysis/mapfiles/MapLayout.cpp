@@ -1,6 +1,6 @@
 #include "analysis/mapfiles/MapLayout.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "analysis/mapfiles/TrackCaption.h"
 
-#include "app/model/NumberText.h"
+#include "base/NumberText.h"
 
 #include <charconv>
 

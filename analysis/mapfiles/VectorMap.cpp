@@ -1,6 +1,6 @@
 #include "analysis/mapfiles/VectorMap.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "analysis/mapfiles/VectorMapFilename.h"
 
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
+#include "model/Constants.h"
+#include "base/Log.h"
 
 #include <charconv>
 #include <cmath>

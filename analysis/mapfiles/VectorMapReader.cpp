@@ -1,7 +1,7 @@
 #include "analysis/mapfiles/VectorMapReader.h"
 
 #include "analysis/mapfiles/VectorMapFilename.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 namespace velkor::mapfiles {
 

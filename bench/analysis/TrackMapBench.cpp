@@ -3,9 +3,9 @@
 
 #include "analysis/TrackMapView.h"
 #include "analysis/mapfiles/VectorMap.h"
-#include "app/model/Constants.h"
-#include "app/model/Log.h"
-#include "app/model/Telemetry.h"
+#include "model/Constants.h"
+#include "base/Log.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 #include "platform/Snapshot.h"

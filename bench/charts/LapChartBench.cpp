@@ -2,8 +2,8 @@
 // nothing else changes), and each export of a 64-lap chart with 100 stored personal bests written to a file in the
 // caches directory (the desktop delivery, alert included).
 #include "app/ConfigManager.h"
-#include "app/model/Log.h"
-#include "app/model/Telemetry.h"
+#include "base/Log.h"
+#include "model/Telemetry.h"
 #include "charts/ExportDelivery.h"
 #include "charts/UIControl_LapTimeChart.h"
 #include "platform/DisplayContext.h"

@@ -8,9 +8,10 @@
 #include "app/PlatformTimers.h"
 #include "app/SceneNames.h"
 #include "app/SceneNavigator.h"
-#include "app/model/Log.h"
-#include "app/model/TelemetryHub.h"
+#include "base/Log.h"
 #include "dashboards/VehiclePage.h"
+#include "main/PageTable.h"
+#include "model/TelemetryHub.h"
 #include "platform/AlertService.h"
 #include "platform/DisplayContext.h"
 #include "platform/FakeTimeSource.h"
@@ -95,8 +96,10 @@ struct VehicleRig
         globals.pageDisabled = &frame.pageDisabled();
         scenesPtr = &scenes;
         scenes.registerScene(std::string(scenes::VehiclePage), [this] {
-            return std::make_unique<dashboards::VehiclePage>(dashboards::DashboardServices{
-                config, core, frame, scenes, input, time, transitions, sounds, display, globals});
+            return std::make_unique<dashboards::VehiclePage>(dashboards::DashboardServices{config, core, frame, scenes,
+                                                                                           input, time, transitions,
+                                                                                           sounds, display, globals},
+                                                             pageRow(scenes::VehiclePage)->traits);
         });
         hub.setUp();
         frame.SetInterface(INTERFACE_F12016);

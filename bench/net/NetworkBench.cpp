@@ -1,7 +1,7 @@
 // Receiver throughput and delay on loopback: the paced sender of tools/udp plays numbered
 // game-sized datagrams at a fixed rate into a NetworkManager driven by real Qt timers.
 #include "app/NetworkManager.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "platform/AlertService.h"
 #include "tools/udp/PacedSender.h"
 

@@ -1,7 +1,7 @@
 // The tachometer's costs: one update at a new rpm (needle, two texts, two LED frames; the cached scale is
 // left alone), one scale rebuild (every tick, numeral, dot and zone mark made again and rendered once) and one
 // render of the cached layer alone; and the aids strip's update when nothing changed.
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 #include "widgets/UIControl_DRSKers.h"

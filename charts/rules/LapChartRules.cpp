@@ -3,8 +3,8 @@
 #include "charts/rules/BestLineText.h"
 
 #include "app/TimeTexts.h"
-#include "app/model/Log.h"
-#include "app/model/Telemetry.h"
+#include "base/Log.h"
+#include "model/Telemetry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "analysis/TrackMapView.h"
 #include "analysis/mapfiles/MapFilesFixture.h"
 #include "analysis/mapfiles/VectorMapFilename.h"
-#include "app/model/Constants.h"
-#include "app/model/Telemetry.h"
+#include "model/Constants.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 

@@ -8,7 +8,7 @@
 #include "app/PacketDecoder.h"
 #include "app/PlatformTimers.h"
 #include "app/Receiver.h"
-#include "app/model/TelemetryHub.h"
+#include "model/TelemetryHub.h"
 #include "platform/AlertService.h"
 #include "platform/FakeTimeSource.h"
 

@@ -1,6 +1,6 @@
 #include "app/CompanionDecoderSet.h"
 #include "app/PlatformTimers.h"
-#include "app/model/TelemetryHub.h"
+#include "model/TelemetryHub.h"
 #include "platform/FakeTimeSource.h"
 #include "support/LogCapture.h"
 #include "support/R3eMessages.h"

@@ -1,7 +1,7 @@
 #include "AppRig.h"
 
 #include "app/GameInterfaces.h"
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "support/LogCapture.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "AppRig.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "support/Loopback.h"
 
 namespace velkor {

@@ -4,7 +4,7 @@
 // clock, a settings store in a temporary folder and an export delivery to fake native services.
 
 #include "app/ConfigManager.h"
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "charts/ExportDelivery.h"
 #include "charts/UIControl_LapTimeChart.h"
 #include "platform/DisplayContext.h"

@@ -5,8 +5,9 @@
 
 #include "app/AppRig.h"
 #include "app/SceneNames.h"
-#include "dashboards/PageServices.h"
+#include "dashboards/DashboardPage.h"
 #include "dashboards/VehiclePage.h"
+#include "main/PageTable.h"
 #include "platform/DisplayContext.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -84,8 +85,9 @@ protected:
             scenes.registerScene(std::string(page), [] { return std::make_unique<OtherPage>(); });
         scenes.registerScene(std::string(scenes::LoadingOptionsPage),
                              [this] { return std::make_unique<RelayStandIn>(optionsOpened); });
-        scenes.registerScene(std::string(scenes::VehiclePage),
-                             [this] { return std::make_unique<VehiclePage>(services()); });
+        scenes.registerScene(std::string(scenes::VehiclePage), [this] {
+            return std::make_unique<VehiclePage>(services(), pageRow(scenes::VehiclePage)->traits);
+        });
         input.addTouchListener([this](platform::TouchEvent& e) { return frame.runtimeTouchHandler(toInput(e)); });
         globals.setStage(0, 0, 960, 640);
         globals.pageDisabled = &frame.pageDisabled();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/model/TelemetryHub.h"
-#include "app/model/TelemetryJson.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/CompanionGames.h"
 #include "model/SteppedTimers.h"
+#include "model/TelemetryHub.h"
+#include "model/TelemetryJson.h"
 #include "support/LogCapture.h"
 #include "support/R3eMessages.h"
 

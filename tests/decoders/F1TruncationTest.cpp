@@ -1,7 +1,7 @@
 #include "FakeHost.h"
 #include "GoldenDatagrams.h"
-#include "app/model/TelemetryJson.h"
 #include "decoders/F12017Layout.h"
+#include "model/TelemetryJson.h"
 #include "support/LogCapture.h"
 #include "support/ModelFinite.h"
 

@@ -1,5 +1,5 @@
 #include "FakeHost.h"
-#include "app/model/TelemetryJson.h"
+#include "model/TelemetryJson.h"
 #include "support/F12016Datagram.h"
 #include "support/Fm7Datagram.h"
 #include "support/LogCapture.h"

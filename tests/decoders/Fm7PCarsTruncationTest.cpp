@@ -1,6 +1,6 @@
 #include "GoldenDatagrams.h"
 #include "PCarsHost.h"
-#include "app/model/TelemetryJson.h"
+#include "model/TelemetryJson.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/model/TelemetryHub.h"
 #include "decoders/DataProcessorRawStruct.h"
 #include "model/SteppedTimers.h"
+#include "model/TelemetryHub.h"
 #include "support/F12016Datagram.h"
 #include "support/LogCapture.h"
 

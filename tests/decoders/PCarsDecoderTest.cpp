@@ -1,5 +1,5 @@
 #include "PCarsHost.h"
-#include "app/model/TelemetryJson.h"
+#include "model/TelemetryJson.h"
 #include "support/F12016Datagram.h"
 #include "support/LogCapture.h"
 #include "support/PCarsDatagram.h"

@@ -1,6 +1,6 @@
 #include "decoders/SingleCarTiming.h"
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

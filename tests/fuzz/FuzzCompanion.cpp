@@ -3,10 +3,10 @@
 // across inputs, as the hub keeps it. The custom mutator changes valid messages
 // value by value (numbers at their limits, wrong types, removed keys, short arrays), so the decoders
 // see messages that parse; plain byte mutation covers the rest.
-#include "app/model/Log.h"
-#include "app/model/TelemetryHub.h"
+#include "base/Log.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/CompanionGames.h"
+#include "model/TelemetryHub.h"
 #include "support/QuietHub.h"
 #include "support/R3eMessages.h"
 

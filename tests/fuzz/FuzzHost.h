@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/model/HubEvent.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/DataProcessorRawStruct.h"
+#include "model/HubEvent.h"
 #include "support/ModelFinite.h"
 
 #include <cstdlib>

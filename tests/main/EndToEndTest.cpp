@@ -4,10 +4,10 @@
 #include "app/DataProcessor.h"
 #include "app/Frame.h"
 #include "app/TapLabel.h"
-#include "app/model/Constants.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/VehiclePage.h"
 #include "menu/MainMenuPage.h"
+#include "model/Constants.h"
 #include "platform/DisplayText.h"
 #include "support/Loopback.h"
 #include "support/R3eMessages.h"
@@ -18,8 +18,8 @@ namespace {
 using test::TestApp;
 
 // The whole road on loopback: the app starts on the desktop's login page, the user skips to the menu and picks
-// RaceRoom; a RaceRoom update from the companion sent to the game's port hands over to the first page, and a button message from
-// the companion turns to the next one.
+// RaceRoom; a RaceRoom update from the companion sent to the game's port hands over to the first page, and a button
+// message from the companion turns to the next one.
 TEST(EndToEnd, ALoopbackMessageHandsOverAndAButtonMessageTurnsThePage)
 {
     TestApp t;

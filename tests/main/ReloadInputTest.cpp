@@ -7,7 +7,7 @@
 #include "app/DataProcessor.h"
 #include "app/Frame.h"
 #include "app/NetworkManager.h"
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/VehiclePage.h"
 #include "platform/DisplayText.h"

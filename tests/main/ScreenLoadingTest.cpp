@@ -6,10 +6,10 @@
 #include "app/Frame.h"
 #include "app/ScreenLoader.h"
 #include "app/TapLabel.h"
-#include "app/model/Constants.h"
-#include "app/model/TelemetryHub.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
+#include "model/Constants.h"
+#include "model/TelemetryHub.h"
 #include "platform/DisplayText.h"
 
 namespace velkor {

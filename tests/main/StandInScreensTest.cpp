@@ -4,10 +4,10 @@
 #include "app/DataProcessor.h"
 #include "app/Frame.h"
 #include "app/TapLabel.h"
-#include "app/model/Constants.h"
-#include "app/model/TelemetryHub.h"
 #include "dashboards/DashboardPageStandIn.h"
 #include "menu/OptionsPageStandIn.h"
+#include "model/Constants.h"
+#include "model/TelemetryHub.h"
 
 #include <QTimer>
 

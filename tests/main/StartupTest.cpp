@@ -4,8 +4,8 @@
 #include "app/CursorAutoHide.h"
 #include "app/DataProcessor.h"
 #include "app/Frame.h"
-#include "app/model/Constants.h"
-#include "app/model/TelemetryHub.h"
+#include "model/Constants.h"
+#include "model/TelemetryHub.h"
 #include "platform/DisplayRect.h"
 
 #include <algorithm>

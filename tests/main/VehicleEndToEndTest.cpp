@@ -5,8 +5,8 @@
 #include "AppHarness.h"
 
 #include "app/Frame.h"
-#include "app/model/Constants.h"
 #include "dashboards/VehiclePage.h"
+#include "model/Constants.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
 #include "platform/Snapshot.h"

@@ -1,6 +1,6 @@
 #include "menu/MainMenuRules.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "MenuFixture.h"
 
 #include "app/SettingsKeys.h"
-#include "app/model/TelemetryHub.h"
+#include "model/TelemetryHub.h"
 #include "platform/DisplayRect.h"
 
 namespace velkor::menu {

@@ -1,4 +1,4 @@
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 
 #include <gtest/gtest.h>
 

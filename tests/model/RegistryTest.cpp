@@ -1,5 +1,5 @@
 #include "SteppedTimers.h"
-#include "app/model/TelemetryHub.h"
+#include "model/TelemetryHub.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

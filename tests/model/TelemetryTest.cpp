@@ -1,6 +1,6 @@
-#include "app/model/Telemetry.h"
-#include "app/model/TelemetryJson.h"
-#include "app/model/Units.h"
+#include "model/Telemetry.h"
+#include "base/Units.h"
+#include "model/TelemetryJson.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 // lap 4 of a 10-lap race at Chesterfield, twelve cars, the player's car in slot 3 running second
 // behind slot 5, in sector 1 just after crossing the line.
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "support/CompanionLap.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/NullHubServices.h"
-#include "app/model/TelemetryHub.h"
+#include "model/NullHubServices.h"
+#include "model/TelemetryHub.h"
 
 namespace velkor::test {
 

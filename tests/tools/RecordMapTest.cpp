@@ -3,7 +3,7 @@
 #include "analysis/mapfiles/MapFilesFixture.h"
 #include "analysis/mapfiles/MapLayout.h"
 #include "analysis/mapfiles/VectorMapReader.h"
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "support/Loopback.h"
 #include "tools/recordmap/RecordMapCommand.h"
 #include "tools/recordmap/RecordedMapFile.h"

@@ -1,6 +1,6 @@
 #include "WidgetFixture.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "platform/DisplayRect.h"
 #include "widgets/UIControl_Brakes.h"
 #include "widgets/UIControl_Suspension.h"

@@ -1,6 +1,6 @@
 #include "InstrumentFixture.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayRect.h"
 #include "support/LogCapture.h"

@@ -1,6 +1,6 @@
 #include "InstrumentFixture.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "platform/DisplayCircle.h"
 #include "platform/DisplayLine.h"
 #include "platform/DisplayText.h"

@@ -1,6 +1,6 @@
 #include "InstrumentFixture.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "platform/DisplayText.h"
 #include "support/LogCapture.h"
 #include "widgets/LapTimeText.h"

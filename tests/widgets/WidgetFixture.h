@@ -3,7 +3,7 @@
 // A stage for widget tests: a scene with one root group, the app's generated artwork, the default fonts and
 // an interface code the test sets; renders headless for pixel probes.
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 #include "platform/DisplayImage.h"

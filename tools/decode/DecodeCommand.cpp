@@ -1,8 +1,8 @@
 #include "tools/decode/DecodeCommand.h"
 
-#include "app/model/Log.h"
-#include "app/model/TelemetryJson.h"
+#include "base/Log.h"
 #include "decoders/CompanionGames.h"
+#include "model/TelemetryJson.h"
 #include "tools/decode/DecodeSession.h"
 
 #include <algorithm>

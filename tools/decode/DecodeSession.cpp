@@ -1,6 +1,6 @@
 #include "tools/decode/DecodeSession.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "decoders/CompanionGames.h"
 #include "decoders/TrackIdentification.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/model/NullHubServices.h"
-#include "app/model/TelemetryHub.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/DataProcessorRawStruct.h"
+#include "model/NullHubServices.h"
+#include "model/TelemetryHub.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 // e.g. "corner_fl_hot_pressure.png", "tyres_wear50.png", "dial_fuel.png", "pedals.png". A reviewer looks at them
 // side by side with the rules the tests check.
 #include "app/ConfigManager.h"
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 #include "widgets/UIControl_BacklitGauge.h"

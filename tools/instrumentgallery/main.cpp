@@ -3,8 +3,8 @@
 // The tachometer at several rpm, scales and faces; the speedometer in both units; the aids strip in the look of
 // every game; the G meter over a lap; the lap list during a race.
 #include "app/ConfigManager.h"
-#include "app/model/Constants.h"
-#include "app/model/Telemetry.h"
+#include "model/Constants.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 #include "platform/DisplayRect.h"

@@ -1,6 +1,6 @@
 #include "tools/recordmap/LapRecorder.h"
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "analysis/mapfiles/TrackIdentity.h"
 #include "analysis/mapfiles/VectorMap.h"
-#include "app/model/HubEvent.h"
+#include "model/HubEvent.h"
 
 #include <functional>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "analysis/mapfiles/VectorMapFilename.h"
 #include "app/AtomicFile.h"
 #include "app/GameInterfaces.h"
-#include "app/model/Log.h"
+#include "base/Log.h"
 #include "tools/decode/DecodeSession.h"
 #include "tools/recordmap/LapRecorder.h"
 #include "tools/recordmap/RecordedMapFile.h"

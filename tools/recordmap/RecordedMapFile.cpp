@@ -1,6 +1,6 @@
 #include "tools/recordmap/RecordedMapFile.h"
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 
 #include <cmath>
 #include <numbers>

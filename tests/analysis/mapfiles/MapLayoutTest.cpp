@@ -1,7 +1,7 @@
 // Signs, the finish-line bar, the closing rule and the fit of a map to the stage.
 
 #include "analysis/mapfiles/MapLayout.h"
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 
 #include <gtest/gtest.h>
 

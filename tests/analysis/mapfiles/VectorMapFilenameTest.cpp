@@ -2,7 +2,7 @@
 
 #include "analysis/mapfiles/VectorMapFilename.h"
 #include "analysis/mapfiles/VectorMapReader.h"
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

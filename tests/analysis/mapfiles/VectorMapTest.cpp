@@ -5,7 +5,7 @@
 #include "analysis/mapfiles/TrackCaption.h"
 #include "analysis/mapfiles/VectorMap.h"
 #include "analysis/mapfiles/VectorMapReader.h"
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

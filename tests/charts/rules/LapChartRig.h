@@ -2,7 +2,7 @@
 
 // A lap chart on a fake personal-best store, a stepped clock and a model the tests drive lap by lap.
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "charts/rules/LapChartRules.h"
 #include "support/LogCapture.h"
 

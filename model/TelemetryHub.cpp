@@ -1,6 +1,6 @@
-#include "app/model/TelemetryHub.h"
+#include "model/TelemetryHub.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 namespace velkor {
 

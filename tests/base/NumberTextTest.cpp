@@ -1,4 +1,4 @@
-#include "app/model/NumberText.h"
+#include "base/NumberText.h"
 
 #include <gtest/gtest.h>
 

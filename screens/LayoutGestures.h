@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace velkor::dashboards {
+namespace velkor::screens {
 
 /// The touch states of a page with layouts.
 enum TouchState
@@ -61,4 +61,4 @@ private:
     bool bRightMouseDown_ = false;
 };
 
-} // namespace velkor::dashboards
+} // namespace velkor::screens

@@ -1,6 +1,6 @@
-#include "app/model/SignalCallbacks.h"
+#include "model/SignalCallbacks.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 
 #include <nlohmann/json.hpp>
 

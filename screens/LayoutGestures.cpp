@@ -1,8 +1,8 @@
-#include "dashboards/LayoutGestures.h"
+#include "screens/LayoutGestures.h"
 
 #include <cmath>
 
-namespace velkor::dashboards {
+namespace velkor::screens {
 
 GestureResult LayoutGestures::onTouch(const TouchInput& event)
 {
@@ -59,4 +59,4 @@ LayoutStep LayoutGestures::onMouse(bool secondaryDown)
     return LayoutStep::None;
 }
 
-} // namespace velkor::dashboards
+} // namespace velkor::screens

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/model/DataCallbacks.h"
-#include "app/model/HubEvent.h"
-#include "app/model/IdleCheck.h"
-#include "app/model/SignalCallbacks.h"
-#include "app/model/Telemetry.h"
+#include "model/DataCallbacks.h"
+#include "model/HubEvent.h"
+#include "model/IdleCheck.h"
+#include "model/SignalCallbacks.h"
+#include "model/Telemetry.h"
 
 #include <functional>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "app/model/DataCallbacks.h"
+#include "model/DataCallbacks.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/Constants.h"
-#include "app/model/TelemetryFields.h"
+#include "model/Constants.h"
+#include "model/TelemetryFields.h"
 
 #include <array>
 #include <cstdint>

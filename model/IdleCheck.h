@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/ScreenSleepControl.h"
-#include "app/model/TimerService.h"
+#include "model/ScreenSleepControl.h"
+#include "model/TimerService.h"
 
 #include <cstdint>
 #include <functional>

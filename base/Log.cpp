@@ -1,4 +1,4 @@
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 

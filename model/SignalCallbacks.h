@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/CallbackList.h"
-#include "app/model/HubEvent.h"
+#include "model/CallbackList.h"
+#include "model/HubEvent.h"
 
 #include <cstddef>
 

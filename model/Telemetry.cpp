@@ -1,6 +1,6 @@
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 namespace velkor {
 

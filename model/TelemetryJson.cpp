@@ -1,4 +1,4 @@
-#include "app/model/TelemetryJson.h"
+#include "model/TelemetryJson.h"
 
 #include <string>
 

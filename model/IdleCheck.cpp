@@ -1,6 +1,6 @@
-#include "app/model/IdleCheck.h"
+#include "model/IdleCheck.h"
 
-#include "app/model/Log.h"
+#include "base/Log.h"
 
 namespace velkor {
 

@@ -1,0 +1,119 @@
+#include "main/PageTable.h"
+
+#include "app/SceneNames.h"
+#include "cloud/LoginPageStandIn.h"
+#include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/VehiclePage.h"
+#include "menu/MainMenuPage.h"
+#include "menu/OptionsPageStandIn.h"
+#include "menu/OptionsRelayScene.h"
+
+#include <string>
+
+namespace velkor {
+namespace {
+
+using screens::HubRegistration;
+using screens::PageTraits;
+using screens::ViewTiming;
+
+/// A screen that takes no part in the hub and has no synchronous update at show.
+PageTraits quietScreen(std::string_view scene, std::string logTag)
+{
+    PageTraits t;
+    t.sceneName = std::string(scene);
+    t.logTag = std::move(logTag);
+    t.hub = HubRegistration::None;
+    t.updateAtShow = false;
+    return t;
+}
+
+/// A stand-in page: its hint for the options overlay, whether it hears the hub only while shown, and whether it
+/// takes the frame's touch hook (swipes) and the layout signals while shown.
+PageTraits standInTraits(std::string_view scene, int pageHint, bool hubWhileShown, bool swipes, bool layoutSignals)
+{
+    PageTraits t;
+    t.sceneName = std::string(scene);
+    t.logTag = "[" + t.sceneName + "]";
+    t.optionsPageHint = pageHint;
+    t.logsConfigPressed = false;
+    t.hub = hubWhileShown ? HubRegistration::WhileShown : HubRegistration::FromCreate;
+    t.updateAtShow = false;
+    t.touchHook = swipes;
+    t.signalsWhileShown = layoutSignals;
+    return t;
+}
+
+PageFactory standIn(std::string title)
+{
+    return [title = std::move(title)](AppServices& s, const PageTraits& traits) {
+        return std::make_unique<dashboards::DashboardPageStandIn>(s, traits, title);
+    };
+}
+
+PageTraits vehicleTraits()
+{
+    PageTraits t;
+    t.sceneName = std::string(scenes::VehiclePage);
+    t.logTag = "[VEHICLE]";
+    t.optionsPageHint = PAGE_CAR;
+    t.hub = HubRegistration::FromCreate;
+    t.viewTiming = ViewTiming::ShowBeforeRedraw;
+    t.updateAtShow = true;
+    return t;
+}
+
+std::vector<PageRow> makeTable()
+{
+    std::vector<PageRow> rows;
+    // The pages of the cycle, in cycling order.
+    rows.push_back({scenes::VehiclePage, vehicleTraits(), [](AppServices& s, const PageTraits& traits) {
+                        return std::make_unique<dashboards::VehiclePage>(screens::screenServices(s), traits);
+                    }});
+    rows.push_back({scenes::RacePage, standInTraits(scenes::RacePage, PAGE_CAR, false, true, true), standIn("Race")});
+    rows.push_back(
+        {scenes::LiteHudPage, standInTraits(scenes::LiteHudPage, PAGE_LITEHUD, true, true, true), standIn("Lite HUD")});
+    rows.push_back(
+        {scenes::TimingPage, standInTraits(scenes::TimingPage, PAGE_TIMING, false, true, true), standIn("Timing")});
+    rows.push_back(
+        {scenes::GraphPage, standInTraits(scenes::GraphPage, PAGE_GRAPH, false, true, false), standIn("Graphs")});
+    rows.push_back(
+        {scenes::MapPage, standInTraits(scenes::MapPage, PAGE_MAP, false, true, true), standIn("Track Map")});
+    // The other screens.
+    rows.push_back({scenes::MainMenuPage, quietScreen(scenes::MainMenuPage, "[MAINMENU]"),
+                    [](AppServices& s, const PageTraits&) { return std::make_unique<menu::MainMenuPage>(s); }});
+    PageTraits login = quietScreen(scenes::LoginPage, "[LOGINPAGE]");
+    // Every touch is consumed while shown, so none turns a page.
+    login.touchHook = true;
+    rows.push_back({scenes::LoginPage, login, [](AppServices& s, const PageTraits& traits) {
+                        return std::make_unique<cloud::LoginPageStandIn>(s, traits);
+                    }});
+    rows.push_back({scenes::LoadingOptionsPage, quietScreen(scenes::LoadingOptionsPage, "[loadingOptionsPage]"),
+                    [](AppServices& s, const PageTraits& traits) {
+                        return std::make_unique<menu::OptionsRelayScene>(s, traits);
+                    }});
+    rows.push_back({scenes::OptionsPage, quietScreen(scenes::OptionsPage, "[OptionsPage]"),
+                    [](AppServices& s, const PageTraits& traits) {
+                        return std::make_unique<menu::OptionsPageStandIn>(s, traits);
+                    }});
+    return rows;
+}
+
+} // namespace
+
+const std::vector<PageRow>& pageTable()
+{
+    static const std::vector<PageRow> rows = makeTable();
+    return rows;
+}
+
+const PageRow* pageRow(std::string_view scene)
+{
+    for (const PageRow& row : pageTable()) {
+        if (row.scene == scene)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace velkor
