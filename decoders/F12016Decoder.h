@@ -2,6 +2,7 @@
 
 #include "app/model/Telemetry.h"
 #include "decoders/F12016Layout.h"
+#include "decoders/RaceStatistics.h"
 
 #include <array>
 #include <optional>
@@ -49,7 +50,8 @@ struct ApplyOptions
 };
 
 /// Writes a parsed datagram into the model (top-level fields, car record 1 and its lap timing)
-/// and runs the race statistics.
-void apply(const Sample& sample, Telemetry& telemetry, const ApplyOptions& options);
+/// and runs the race statistics with the decoder's `raceStatistics`.
+void apply(const Sample& sample, Telemetry& telemetry, RaceStatisticsState& raceStatistics,
+           const ApplyOptions& options);
 
 } // namespace velkor::decoders::f12016

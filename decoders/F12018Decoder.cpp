@@ -164,7 +164,7 @@ void F12018Decoder::processStructF12018_Session(PacketReader& r, Telemetry& t, c
     t.raceState = running ? RACESTATE_RACING : RACESTATE_INVALID;
 }
 
-void F12018Decoder::processStructF12018_LapData(PacketReader& r, Telemetry& t, const F12018Options& options) const
+void F12018Decoder::processStructF12018_LapData(PacketReader& r, Telemetry& t, const F12018Options& options)
 {
     const int playerSlot = t.carID;
     const int numCars = t.numPlayers;
@@ -224,7 +224,7 @@ void F12018Decoder::processStructF12018_LapData(PacketReader& r, Telemetry& t, c
             t.pitMode = l.inPits ? 1 : 0;
         }
     }
-    updateRaceStatistics(t, options.nowMs);
+    updateRaceStatistics(t, raceStatistics_, options.nowMs);
     applyGaps(t, t.sessionState, numCars);
 }
 

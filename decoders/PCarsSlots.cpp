@@ -243,7 +243,7 @@ void PCarsSlots::participantBlock(PacketReader& packet, Telemetry& t, int player
             updateCar(t, *car, slot, playerSlot, p, nowMs);
         }
     }
-    updateRaceStatistics(t, nowMs);
+    updateRaceStatistics(t, raceStatistics_, nowMs);
 }
 
 void PCarsSlots::namePass(PacketReader& packet, Telemetry& t, int firstSlot)

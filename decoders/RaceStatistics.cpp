@@ -66,6 +66,28 @@ void updateRunningGap(PlayerRecord& car, const PlayerRecord* ahead, long long le
 
 } // namespace
 
+void RaceStatisticsState::noteTimeLeft(const Telemetry& telemetry)
+{
+    if (telemetry.timeLeft > 0) {
+        notedWith_ = telemetry.player.share(1);
+    }
+}
+
+bool RaceStatisticsState::timeLeftSeen(const Telemetry& telemetry) const
+{
+    const std::shared_ptr<const PlayerRecord> noted = notedWith_.lock();
+    if (!noted) {
+        return false;
+    }
+    // Project CARS moves a record to another slot when its car does; the session is the same.
+    for (int slot = 1; slot <= MAX_PLAYERS; ++slot) {
+        if (telemetry.player.get(slot) == noted.get()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void updateRaceSplits(const Telemetry& telemetry, PlayerRecord& car, double now)
 {
     const std::optional<int> index = wholeField(car.lapDist, 0, kMaxSplitIndex);
@@ -86,11 +108,12 @@ void updateRaceSplits(const Telemetry& telemetry, PlayerRecord& car, double now)
     car.lastSplitIndex = *index;
 }
 
-void updateRaceStatistics(Telemetry& telemetry, double now)
+void updateRaceStatistics(Telemetry& telemetry, RaceStatisticsState& state, double now)
 {
     if (telemetry.sessionState != SESSION_RACE) {
         return;
     }
+    state.noteTimeLeft(telemetry);
     const PlayerRecord* leader = nullptr;
     long long leaderLap = 0;
     double leaderLapDist = 0;
@@ -111,7 +134,9 @@ void updateRaceStatistics(Telemetry& telemetry, double now)
         if (car->startingPos == 0 && car->rp > 0 && telemetry.raceState >= RACESTATE_STARTING) {
             car->startingPos = car->rp;
         }
-        if (i == 1 && laps <= 0 && telemetry.timeLeft <= 0 && lap > 0 && telemetry.numLapsTimedRace <= 0) {
+        // A timed race whose time has run out: only a race whose game gave a time left is timed.
+        if (i == 1 && laps <= 0 && telemetry.timeLeft <= 0 && lap > 0 && telemetry.numLapsTimedRace <= 0 &&
+            state.timeLeftSeen(telemetry)) {
             logLine("Timed Race time exceeded, leader is on their last lap " + std::to_string(lap));
             telemetry.numLapsTimedRace = car->lap;
         }
