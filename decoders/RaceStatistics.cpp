@@ -11,13 +11,15 @@
 namespace velkor::decoders {
 namespace {
 
-/// Removes the stamps of the metres first..last (keys compared as numbers, so `last` may be any real).
-void eraseSplits(std::map<int, double>& split, long long first, double last)
+/// Removes the stamps of the metres first..last (keys compared as numbers, so `last` may be any real);
+/// returns the first stamp after them.
+std::map<int, double>::iterator eraseSplits(std::map<int, double>& split, long long first, double last)
 {
     auto it = split.lower_bound(static_cast<int>(std::clamp<long long>(first, INT_MIN, INT_MAX)));
     while (it != split.end() && it->first >= first && double(it->first) <= last) {
         it = split.erase(it);
     }
+    return it;
 }
 
 /// Sum of the lap times of the records of laps first..last that exist; iterates what the car holds.
@@ -49,8 +51,9 @@ void updateRunningGap(PlayerRecord& car, const PlayerRecord* ahead, long long le
             stampGapUpdate(car, now);
         } else if (car.lapDist > 0 && (ahead->lapDist > 0 || (ahead->lapDist == 0 && lap < aheadLap))) {
             const std::optional<int> metre = wholeField(car.lapDist);
-            const auto mine = metre ? car.split.find(*metre) : car.split.end();
+            // The car ahead passes many metres unstamped, so its table is asked first.
             const auto theirs = metre ? ahead->split.find(*metre) : ahead->split.end();
+            const auto mine = theirs != ahead->split.end() ? car.split.find(*metre) : car.split.end();
             if (mine != car.split.end() && theirs != ahead->split.end()) {
                 car.deltaAhead = theirs->second < mine->second ? (mine->second - theirs->second) * 0.001 : 0.0;
                 stampGapUpdate(car, now);
@@ -97,14 +100,17 @@ void updateRaceSplits(const Telemetry& telemetry, PlayerRecord& car, double now)
     const long long last = car.lastSplitIndex;
     const long long diff = *index - last;
     if (diff > 1 && diff < 100) {
-        eraseSplits(car.split, last + 1, double(*index - 1));
+        // The stamps after the skipped metres start at this one: the new stamp goes right there.
+        car.split.insert_or_assign(eraseSplits(car.split, last + 1, double(*index - 1)), *index, now);
     } else if (diff < 0) {
         eraseSplits(car.split, last + 1, std::floor(telemetry.trackLen) + 1);
         if (*index >= 2 && *index <= 5) {
             eraseSplits(car.split, 1, double(*index - 1));
         }
+        car.split[*index] = now;
+    } else {
+        car.split[*index] = now;
     }
-    car.split[*index] = now;
     car.lastSplitIndex = *index;
 }
 
