@@ -57,10 +57,11 @@ void BM_RaceStatistics20Cars(benchmark::State& state)
             getPlayerTiming(&car, lap)->curLapTime = 90 + pos * 0.1;
         }
     }
+    decoders::RaceStatisticsState statistics;
     double now = 0;
     for (auto _ : state) {
         now += 1000;
-        decoders::updateRaceStatistics(telemetry, now);
+        decoders::updateRaceStatistics(telemetry, statistics, now);
         benchmark::ClobberMemory();
     }
 }

@@ -49,7 +49,7 @@ DecodeResult DataProcessorRawStruct::processStructFM7(std::span<const std::byte>
         }
         return DecodeResult::rejected();
     }
-    fm7::apply(*sample, telemetry, {useKph_, useDegF_, clock_()});
+    fm7::apply(*sample, telemetry, raceStatistics_, {useKph_, useDegF_, clock_()});
     const FrameOutcome outcome = frame_.run(telemetry, kFm7Frame);
     return {outcome.isInit, true, outcome.buttonsDisabled};
 }
