@@ -51,7 +51,7 @@ void BM_RaceStatistics20Cars(benchmark::State& state)
         car.lap = 10;
         car.lapDist = 4000 - pos * 50;
         for (int m = 0; m < 5000; m += 1) {
-            car.split[m] = m * 20.0 + pos * 500;
+            car.split.set(m, m * 20.0 + pos * 500);
         }
         for (int lap = 1; lap < 10; ++lap) {
             getPlayerTiming(&car, lap)->curLapTime = 90 + pos * 0.1;

@@ -11,17 +11,6 @@
 namespace velkor::decoders {
 namespace {
 
-/// Removes the stamps of the metres first..last (keys compared as numbers, so `last` may be any real);
-/// returns the first stamp after them.
-std::map<int, double>::iterator eraseSplits(std::map<int, double>& split, long long first, double last)
-{
-    auto it = split.lower_bound(static_cast<int>(std::clamp<long long>(first, INT_MIN, INT_MAX)));
-    while (it != split.end() && it->first >= first && double(it->first) <= last) {
-        it = split.erase(it);
-    }
-    return it;
-}
-
 /// Sum of the lap times of the records of laps first..last that exist; iterates what the car holds.
 double sumLapTimes(const PlayerRecord& car, long long first, long long last)
 {
@@ -52,10 +41,10 @@ void updateRunningGap(PlayerRecord& car, const PlayerRecord* ahead, long long le
         } else if (car.lapDist > 0 && (ahead->lapDist > 0 || (ahead->lapDist == 0 && lap < aheadLap))) {
             const std::optional<int> metre = wholeField(car.lapDist);
             // The car ahead passes many metres unstamped, so its table is asked first.
-            const auto theirs = metre ? ahead->split.find(*metre) : ahead->split.end();
-            const auto mine = theirs != ahead->split.end() ? car.split.find(*metre) : car.split.end();
-            if (mine != car.split.end() && theirs != ahead->split.end()) {
-                car.deltaAhead = theirs->second < mine->second ? (mine->second - theirs->second) * 0.001 : 0.0;
+            const double* theirs = metre ? ahead->split.find(*metre) : nullptr;
+            const double* mine = theirs != nullptr ? car.split.find(*metre) : nullptr;
+            if (mine != nullptr) {
+                car.deltaAhead = *theirs < *mine ? (*mine - *theirs) * 0.001 : 0.0;
                 stampGapUpdate(car, now);
             }
         }
@@ -100,17 +89,14 @@ void updateRaceSplits(const Telemetry& telemetry, PlayerRecord& car, double now)
     const long long last = car.lastSplitIndex;
     const long long diff = *index - last;
     if (diff > 1 && diff < 100) {
-        // The stamps after the skipped metres start at this one: the new stamp goes right there.
-        car.split.insert_or_assign(eraseSplits(car.split, last + 1, double(*index - 1)), *index, now);
+        car.split.erase(last + 1, double(*index - 1));
     } else if (diff < 0) {
-        eraseSplits(car.split, last + 1, std::floor(telemetry.trackLen) + 1);
+        car.split.erase(last + 1, std::floor(telemetry.trackLen) + 1);
         if (*index >= 2 && *index <= 5) {
-            eraseSplits(car.split, 1, double(*index - 1));
+            car.split.erase(1, double(*index - 1));
         }
-        car.split[*index] = now;
-    } else {
-        car.split[*index] = now;
     }
+    car.split.set(*index, now);
     car.lastSplitIndex = *index;
 }
 

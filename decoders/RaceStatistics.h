@@ -8,7 +8,7 @@ namespace velkor::decoders {
 
 /// Highest whole metre that gets a split stamp. Far beyond any real lap; it bounds what a stream of
 /// bogus lap distances can make a car's split table hold.
-inline constexpr int kMaxSplitIndex = 100'000;
+inline constexpr int kMaxSplitIndex = SplitTable::kMaxMetre;
 
 /// What the race statistics keep beside the car records and the model: whether the session in progress
 /// has given a time left above 0. Only such a race is timed, so only there does a time left of 0 or less

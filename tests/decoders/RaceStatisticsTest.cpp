@@ -77,16 +77,16 @@ TEST_F(RaceStatisticsTest, SplitsDropTheStampsOfSkippedMetres)
         car.lastSplitIndex = c.lastIndex;
         car.lapDist = c.lapDist;
         for (int m : c.stampsBefore) {
-            car.split[m] = 1;
+            car.split.set(m, 1);
         }
         updateRaceSplits(t, car, 42);
         const bool sameMetre = int(c.lapDist) == c.lastIndex;
         std::vector<int> keys;
-        for (const auto& [m, stamp] : car.split) {
+        car.split.forEach([&](int m, double) {
             if (m != int(c.lapDist) || sameMetre) {
                 keys.push_back(m);
             }
-        }
+        });
         EXPECT_EQ(keys, c.stampsAfter) << c.lastIndex << " -> " << c.lapDist;
         if (!sameMetre) {
             EXPECT_EQ(car.split.at(int(c.lapDist)), 42);
@@ -121,8 +121,8 @@ TEST_F(RaceStatisticsTest, RunningGapCountsLapsBehindTheCarAhead)
         t.sessionState = SESSION_RACE;
         PlayerRecord& leader = place(1, 1, c.aheadLap, c.aheadDist);
         PlayerRecord& car = place(2, 2, 3, 500);
-        leader.split[500] = 10000;
-        car.split[500] = 11250;
+        leader.split.set(500, 10000);
+        car.split.set(500, 11250);
         updateRaceStatistics(t, state, 20000);
         EXPECT_DOUBLE_EQ(car.deltaAhead, c.expected) << c.aheadLap << "/" << c.aheadDist;
         EXPECT_EQ(car.lastSplitUpdate, 20000);
@@ -133,8 +133,8 @@ TEST_F(RaceStatisticsTest, SplitGapIsZeroWhenTheCarAheadPassedLater)
 {
     PlayerRecord& ahead = place(1, 1, 3, 600);
     PlayerRecord& car = place(2, 2, 3, 500);
-    ahead.split[500] = 11250;
-    car.split[500] = 10000;
+    ahead.split.set(500, 11250);
+    car.split.set(500, 10000);
     updateRaceStatistics(t, state, 20000);
     EXPECT_EQ(car.deltaAhead, 0);
 
@@ -150,18 +150,18 @@ TEST_F(RaceStatisticsTest, RunningGapsRecomputeOncePerSecondOrOnAPositionChange)
 {
     PlayerRecord& ahead = place(1, 1, 3, 600);
     PlayerRecord& car = place(2, 2, 3, 500);
-    ahead.split[500] = 10000;
-    car.split[500] = 11000;
+    ahead.split.set(500, 10000);
+    car.split.set(500, 11000);
     updateRaceStatistics(t, state, 20000);
     EXPECT_DOUBLE_EQ(car.deltaAhead, 1.0);
 
-    car.split[500] = 12000;
+    car.split.set(500, 12000);
     updateRaceStatistics(t, state, 20999);
     EXPECT_DOUBLE_EQ(car.deltaAhead, 1.0) << "within the second: unchanged";
     updateRaceStatistics(t, state, 21000);
     EXPECT_DOUBLE_EQ(car.deltaAhead, 2.0);
 
-    car.split[500] = 13000;
+    car.split.set(500, 13000);
     car.rp = 3; // a new position recomputes at once
     updateRaceStatistics(t, state, 21001);
     EXPECT_DOUBLE_EQ(car.deltaAhead, 3.0);
@@ -174,10 +174,10 @@ TEST_F(RaceStatisticsTest, LeaderGapSumsTheGapsAheadOrCountsLaps)
     PlayerRecord& second = place(2, 2, 5, 500);
     PlayerRecord& third = place(3, 3, 5, 300);
     PlayerRecord& lapped = place(4, 4, 4, 800);
-    leader.split[500] = 1000;
-    second.split[500] = 2500;
-    second.split[300] = 500;
-    third.split[300] = 1500;
+    leader.split.set(500, 1000);
+    second.split.set(500, 2500);
+    second.split.set(300, 500);
+    third.split.set(300, 1500);
     updateRaceStatistics(t, state, 5000);
     EXPECT_DOUBLE_EQ(second.deltaLeader, 1.5);
     EXPECT_DOUBLE_EQ(third.deltaLeader, 2.5);
