@@ -154,8 +154,7 @@ TEST(VehiclePageEndToEnd, WritesThePageAt960x640And1920x1080)
     for (const QSize size : {QSize(960, 640), QSize(1920, 1080)}) {
         SCOPED_TRACE(size.width());
         TestApp t;
-        t.stage.setScreenSize(size);
-        t.display.setPixelsPerUnit(t.stage.devicePixelsPerContentUnit());
+        t.stage.setScreenSize(size); // drawn from the 1x artwork at both sizes
         t.skipFirstStartTips();
         t.start();
         const std::uint16_t port = test::freeUdpPort();

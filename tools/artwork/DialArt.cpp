@@ -132,37 +132,52 @@ void blackDialFace(QPainter& p, QPointF c, double r)
     p.drawEllipse(c, r, r);
 }
 
+// The plain dials fill less than their 208 x 208 images. The vehicle page puts the fuel dial 94 units from the
+// stage's right edge, between the lap board and the brake discs, so its bezel ends at radius 86; the oil and
+// water dials have more room (radius 96). The needle, shared by the three, reaches radius 79.
+struct PlainSize
+{
+    double bezel;
+    double face;
+    double scale;
+    QRectF recess; ///< around the figure the dial writes at (+40, +32), below the unit caption at (+64, +16)
+};
+constexpr PlainSize kEngineDial{96, 88, 80, QRectF(14, 24, 52, 20)};
+constexpr PlainSize kFuelDial{86, 80, 73, QRectF(18, 23, 44, 19)};
+constexpr double kPlainNeedle = 79;
+
 /// The plain 208 x 208 dials: a metal bezel, a black face and a white printed scale.
 void plainGauge(QPainter& p, Fluid fluid)
 {
     const QPointF c(104, 104);
-    metalRing(p, c, 104, 95);
-    blackDialFace(p, c, 95);
+    const PlainSize& size = fluid == Fluid::Fuel ? kFuelDial : kEngineDial;
+    metalRing(p, c, size.bezel, size.face);
+    blackDialFace(p, c, size.face);
     const QColor ink = grey(0.92);
-    const double r = 88;
+    const double r = size.scale;
     if (fluid == Fluid::Fuel) {
-        // Fuel pressure on the left half, level on the upper right quarter.
-        pressureScale(p, c, r, 300, ink, 15);
+        // Fuel pressure on the left half, level on the upper right quarter; the caption and the pump sit in the
+        // lower right quarter, which neither needle crosses.
+        pressureScale(p, c, r, 300, ink, 13);
         for (int kpa = 320; kpa <= 340; kpa += 20) {
             tick(p, c, needleAngle(kpa * kDegreesPerKpa), r * 0.9, r, r * 0.014, ink);
         }
         const QColor level = accent(fluid);
-        zoneArc(p, c, r * 0.86, 4, 180, 270, grey(1, 0.18));
-        zoneArc(p, c, r * 0.86, 4, 256, 270, rgb(1, 0.15, 0.1));
+        zoneArc(p, c, r * 0.86, 3, 180, 270, grey(1, 0.18));
+        zoneArc(p, c, r * 0.86, 3, 256, 270, rgb(1, 0.15, 0.1));
         for (int step = 0; step <= 8; ++step) {
             const double rot = 270.0 - step * 90.0 / 8; // 270 empty ... 180 full
             const bool major = step % 4 == 0;
-            tick(p, c, needleAngle(rot), r * (major ? 0.78 : 0.82), r * 0.94, major ? 2.6 : 1.2, level);
+            tick(p, c, needleAngle(rot), r * (major ? 0.76 : 0.82), r * 0.94, major ? 2.2 : 1.1, level);
         }
-        const QFont f = face(Face::Numeral, 13);
-        centredText(p, polar(c, r * 0.62, needleAngle(270)), "E", f, rgb(1, 0.35, 0.3));
-        centredText(p, polar(c, r * 0.62, needleAngle(225)), QString::fromUtf8("\u00bd"), f, level);
-        centredText(p, polar(c, r * 0.62, needleAngle(180)), "F", f, level);
-        fluidSymbol(p, fluid, c + QPointF(-30, -22), 18, grey(0.7));
-        centredText(p, c + QPointF(-30, -6), "kPa", face(Face::Label, 8), grey(0.6));
-        centredText(p, c + QPointF(-30, 4), QString::fromUtf8("\u00d7100"), face(Face::Label, 8), grey(0.6));
+        const QFont f = face(Face::Numeral, 11);
+        centredText(p, polar(c, r * 0.6, needleAngle(270)), "E", f, rgb(1, 0.35, 0.3));
+        centredText(p, polar(c, r * 0.6, needleAngle(225)), QString::fromUtf8("\u00bd"), f, level);
+        centredText(p, polar(c, r * 0.6, needleAngle(180)), "F", f, level);
+        fluidSymbol(p, fluid, c + QPointF(9, 33), 11, grey(0.7));
+        centredText(p, c + QPointF(40, 15), QString::fromUtf8("kPa \u00d7100"), face(Face::Label, 7), grey(0.6));
     } else {
-        pressureScale(p, c, r, 600, ink, 15);
+        pressureScale(p, c, r, 600, ink, 14);
         if (fluid == Fluid::Oil) {
             zoneArc(p, c, r + 3, 3, 0, 100 * kDegreesPerKpa, rgb(1, 0.15, 0.1));
         } else {
@@ -170,13 +185,12 @@ void plainGauge(QPainter& p, Fluid fluid)
         }
         zoneArc(p, c, r + 3, 3, fluid == Fluid::Oil ? 100 * kDegreesPerKpa : 0,
                 fluid == Fluid::Oil ? 600 * kDegreesPerKpa : 500 * kDegreesPerKpa, accent(fluid));
-        fluidSymbol(p, fluid, c + QPointF(0, -32), 22, accent(fluid));
-        centredText(p, c + QPointF(-26, 24), QString::fromUtf8("kPa \u00d7100"), face(Face::Label, 9), grey(0.6));
+        fluidSymbol(p, fluid, c + QPointF(0, -29), 20, accent(fluid));
+        centredText(p, c + QPointF(-24, 22), QString::fromUtf8("kPa \u00d7100"), face(Face::Label, 8), grey(0.6));
     }
-    // A recess for the temperature (or level) figure and its unit in the free lower right quarter.
     p.setPen(QPen(grey(0.35, 0.8), 1));
     p.setBrush(grey(0, 0.55));
-    p.drawRoundedRect(QRectF(c.x() + 10, c.y() + 8, 72, 38), 6, 6);
+    p.drawRoundedRect(size.recess.translated(c), 5, 5);
 }
 
 /// The tinted parts of a backlit dial: a light face with a dark print, or (markingsOnly) the print alone
@@ -199,7 +213,8 @@ void backlitPrint(QPainter& p, Fluid fluid, bool markingsOnly)
     fluidSymbol(p, fluid, c + QPointF(0, -40), 26, ink);
     centredText(p, c + QPointF(-30, 30), QString::fromUtf8("kPa \u00d7100"), face(Face::Label, 11), ink);
     if (!markingsOnly) {
-        lcdWindow(p, QRectF(c.x() + 6, c.y() + 6, 82, 42), 6); // stays dark whatever the tint
+        // The unit caption at (+64, +16) lies inside the window, clear of its edges.
+        lcdWindow(p, QRectF(c.x() + 4, c.y() + 8, 86, 44), 6); // stays dark whatever the tint
     }
 }
 
@@ -328,7 +343,7 @@ std::vector<ArtPiece> instrumentArt()
         {"oil_gauge.png", [](QPainter& p) { plainGauge(p, Fluid::Oil); }, {}},
         {"water_gauge.png", [](QPainter& p) { plainGauge(p, Fluid::Water); }, {}},
         {"fuel_gauge.png", [](QPainter& p) { plainGauge(p, Fluid::Fuel); }, {}},
-        {"needle.png", [](QPainter& p) { needle(p, 208, 86, 20, 11); }, {}},
+        {"needle.png", [](QPainter& p) { needle(p, 208, kPlainNeedle, 16, 9); }, {}},
         {"oil_gauge2.png", backlitBase, {}},
         {"water_gauge2.png", backlitBase, {}},
         {"oil_gaugeface.png", [](QPainter& p) { backlitPrint(p, Fluid::Oil, false); }, {}},
