@@ -227,8 +227,10 @@ void backlitBase(QPainter& p)
     metalRing(p, c, 128, 117);
 }
 
-/// A needle pointing straight down from the centre of a square image of the given size.
-void needle(QPainter& p, double size, double tipRadius, double tailRadius, double hubRadius)
+/// A needle pointing straight down from the centre of a square image of the given size. From `pointerFrom` outwards
+/// it is orange; inside that radius (0: nowhere) its shaft is dark, so where it crosses a red LCD digit it cannot
+/// be read as one more segment.
+void needle(QPainter& p, double size, double tipRadius, double tailRadius, double hubRadius, double pointerFrom = 0)
 {
     const QPointF c(size / 2, size / 2);
     const double base = size * 0.014;
@@ -249,7 +251,19 @@ void needle(QPainter& p, double size, double tipRadius, double tailRadius, doubl
     g.setColorAt(0.5, rgb(1.0, 0.55, 0.2));
     g.setColorAt(0.51, rgb(0.82, 0.16, 0.05));
     g.setColorAt(1, rgb(0.7, 0.1, 0.03));
-    p.fillPath(shape, g);
+    if (pointerFrom > 0) {
+        QLinearGradient dark(c + QPointF(-base * 1.4, 0), c + QPointF(base * 1.4, 0));
+        dark.setColorAt(0, grey(0.32));
+        dark.setColorAt(0.5, grey(0.22));
+        dark.setColorAt(0.51, grey(0.1));
+        dark.setColorAt(1, grey(0.06));
+        p.fillPath(shape, dark);
+        QPainterPath outer;
+        outer.addRect(QRectF(c.x() - base * 2, c.y() + pointerFrom, base * 4, tipRadius - pointerFrom + 1));
+        p.fillPath(shape.intersected(outer), g);
+    } else {
+        p.fillPath(shape, g);
+    }
     QRadialGradient hub(c - QPointF(hubRadius * 0.3, hubRadius * 0.3), hubRadius * 1.3);
     hub.setColorAt(0, grey(0.6));
     hub.setColorAt(0.6, grey(0.2));
@@ -262,6 +276,11 @@ void needle(QPainter& p, double size, double tipRadius, double tailRadius, doubl
     p.drawEllipse(c, hubRadius * 0.3, hubRadius * 0.3);
 }
 
+// The scale track: a dark ring that carries the light minor ticks (radius 188 to 205) and the shift zone; the
+// dark major ticks and dots (from radius 219) stand on the light face just outside it, so the two read as one scale.
+constexpr double kTrackInner = 184;
+constexpr double kTrackOuter = 215;
+
 void tachoBody(QPainter& p)
 {
     const QPointF c(256, 256);
@@ -271,25 +290,25 @@ void tachoBody(QPainter& p)
     p.setBrush(grey(0.07));
     p.drawEllipse(c, 245, 245);
     metalRing(p, c, 255, 243);
-    // The dark band that carries the light minor ticks and the shift zone (radius 188 to 205).
-    QRadialGradient band(c, 214);
-    band.setColorAt(184.0 / 214, grey(0.02));
-    band.setColorAt(200.0 / 214, grey(0.1));
+    QRadialGradient band(c, kTrackOuter);
+    band.setColorAt(kTrackInner / kTrackOuter, grey(0.02));
+    band.setColorAt(200.0 / kTrackOuter, grey(0.1));
     band.setColorAt(1.0, grey(0.03));
     p.setBrush(band);
-    p.drawEllipse(c, 213, 213);
+    p.drawEllipse(c, kTrackOuter, kTrackOuter);
 }
 
 void tachoFace(QPainter& p)
 {
     const QPointF c(256, 256);
+    // The light face outside the track, in the shade of the inner face's edge (no lit bevel: it is face, not rim).
     QPainterPath ring;
     ring.addEllipse(c, 242, 242);
-    ring.addEllipse(c, 213, 213);
+    ring.addEllipse(c, kTrackOuter, kTrackOuter);
     QRadialGradient outer(c, 242);
-    outer.setColorAt(213.0 / 242, grey(0.86));
-    outer.setColorAt(0.94, grey(1.0));
-    outer.setColorAt(1.0, grey(0.82));
+    outer.setColorAt(kTrackOuter / 242, grey(0.84));
+    outer.setColorAt(0.97, grey(0.9));
+    outer.setColorAt(1.0, grey(0.8));
     p.fillPath(ring, outer);
     QRadialGradient inner(c - QPointF(0, 60), 260);
     inner.setColorAt(0, grey(1.0));
@@ -297,15 +316,17 @@ void tachoFace(QPainter& p)
     inner.setColorAt(1, grey(0.8));
     p.setPen(QPen(grey(0.55), 1.5));
     p.setBrush(inner);
-    p.drawEllipse(c, 184, 184);
+    p.drawEllipse(c, kTrackInner, kTrackInner);
     // Window of the speed read-out (centred at +80, +120); it stays dark under any tint.
     lcdWindow(p, QRectF(c.x() + 12, c.y() + 84, 136, 72), 8);
 }
 
+/// The gear window: narrow and short enough that the scale numerals around the top of the dial (radius 158)
+/// stay clear of it; the gear digit is written at its centre, one unit below the image's centre.
 void gearBox(QPainter& p)
 {
-    darkPanel(p, QRectF(2, 2, 124, 124), 16, 0.5, 0.25);
-    lcdWindow(p, QRectF(12, 12, 104, 104), 10);
+    darkPanel(p, QRectF(25, 21, 78, 88), 12, 0.5, 0.25);
+    lcdWindow(p, QRectF(31, 27, 66, 76), 8);
 }
 
 void led(QPainter& p, int frame)
@@ -334,7 +355,7 @@ std::vector<ArtPiece> instrumentArt()
     return {
         {"tacho.png", tachoBody, {}},
         {"tachoface.png", tachoFace, {}},
-        {"tachoneedle.png", [](QPainter& p) { needle(p, 512, 232, 48, 26); }, {}},
+        {"tachoneedle.png", [](QPainter& p) { needle(p, 512, 232, 48, 26, 150); }, {}},
         {"digitalgearbox.png", gearBox, {}},
         {"leds.png", {}, led},
         {"line2.png", [](QPainter& p) { strokeStrip(p, 8, 2); }, {}},
