@@ -25,7 +25,7 @@ QPointF polar(double angle, double radius)
 }
 
 // Space kept between the ink of two neighbouring numerals.
-constexpr double kNumeralGap = 3;
+constexpr double kNumeralGap = 2;
 
 /// The ink of a numeral centred on `at`, `xScale` wide: the glyphs' width and height (not the line's).
 QRectF inkBox(const DisplayContext& display, const Font& font, const DialLabel& label, QPointF at, double xScale)
