@@ -228,8 +228,8 @@ void backlitBase(QPainter& p)
 }
 
 /// A needle pointing straight down from the centre of a square image of the given size. From `pointerFrom` outwards
-/// it is orange; inside that radius (0: nowhere) its shaft is dark, so where it crosses a red LCD digit it cannot
-/// be read as one more segment.
+/// it is orange; inside that radius (0: nowhere) its shaft is grey, so where it crosses a red LCD digit it cannot
+/// be read as one more segment, and it still shows on a light and on a black face.
 void needle(QPainter& p, double size, double tipRadius, double tailRadius, double hubRadius, double pointerFrom = 0)
 {
     const QPointF c(size / 2, size / 2);
@@ -253,10 +253,10 @@ void needle(QPainter& p, double size, double tipRadius, double tailRadius, doubl
     g.setColorAt(1, rgb(0.7, 0.1, 0.03));
     if (pointerFrom > 0) {
         QLinearGradient dark(c + QPointF(-base * 1.4, 0), c + QPointF(base * 1.4, 0));
-        dark.setColorAt(0, grey(0.32));
-        dark.setColorAt(0.5, grey(0.22));
-        dark.setColorAt(0.51, grey(0.1));
-        dark.setColorAt(1, grey(0.06));
+        dark.setColorAt(0, grey(0.62));
+        dark.setColorAt(0.5, grey(0.5));
+        dark.setColorAt(0.51, grey(0.32));
+        dark.setColorAt(1, grey(0.24));
         p.fillPath(shape, dark);
         QPainterPath outer;
         outer.addRect(QRectF(c.x() - base * 2, c.y() + pointerFrom, base * 4, tipRadius - pointerFrom + 1));
