@@ -176,6 +176,8 @@ TEST(VehiclePageEndToEnd, WritesThePageAt960x640And1920x1080)
         const dashboards::VehicleCar& car = page->car();
         ASSERT_EQ(textOf(car.speed), "299");
         EXPECT_EQ(car.speed->xScale(), 1) << "299 fits without shrinking";
+        for (const platform::DisplayText* digits : {car.gear, car.speed, car.rpm})
+            EXPECT_EQ(digits->color(), platform::Color{}) << "the display's default white, not an alarm red";
         const double column = contentBox(car.dashOWCarbon).right() - 4; // the strip's bevel
         EXPECT_GT(contentBox(car.speed).left(), column);
         EXPECT_GT(contentBox(car.speedUnit).left(), column);
