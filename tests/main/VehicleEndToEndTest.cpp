@@ -148,7 +148,8 @@ QRectF contentBox(const platform::DisplayObject* o)
 }
 
 // The page on the reference stage and on a 16:9 full-HD screen with the widest speed and the front-left wheel
-// locked: <build>/review/vehicle/vehicle_<w>x<h>.png. Texts with a named edge stay clear of the side columns.
+// locked: <build>/review/vehicle/vehicle_<w>x<h>.png, and turned for portrait, vehicle_portrait_<w>x<h>.png. Texts
+// with a named edge stay clear of the side columns.
 TEST(VehiclePageEndToEnd, WritesThePageAt960x640And1920x1080)
 {
     for (const QSize size : {QSize(960, 640), QSize(1920, 1080)}) {
@@ -194,6 +195,16 @@ TEST(VehiclePageEndToEnd, WritesThePageAt960x640And1920x1080)
         const std::string path = reviewDir() + "/vehicle" + suffix.toStdString();
         ASSERT_TRUE(
             platform::savePng(platform::renderToImage(page->view(), size, t.stage.screenRect(), Qt::black), path));
+
+        // Turned for a device held upright: the texts keep clear of the view's edges.
+        t.tap(car.orientation->localToContent(car.orientation->boundingRect().center()));
+        t.time.advance(300);
+        ASSERT_EQ(t.current(), "vehiclePage") << "the rotate icon does not turn the page";
+        ASSERT_EQ(car.carLayer->rotation(), 90);
+        const QRectF screen = t.stage.screenRect();
+        EXPECT_GT(contentBox(car.speed).top(), screen.top());
+        const std::string portrait = reviewDir() + "/vehicle_portrait" + suffix.toStdString();
+        ASSERT_TRUE(platform::savePng(platform::renderToImage(page->view(), size, screen, Qt::black), portrait));
     }
 }
 
