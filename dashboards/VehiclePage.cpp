@@ -62,6 +62,7 @@ void VehiclePage::applyOptions()
     const QString unit = widgets::toQString(o.tempSymbol);
     if (car_.speedUnit != nullptr)
         car_.speedUnit->setText(widgets::toQString(o.speedUnit));
+    widgets::shrinkToFit(car_.speedUnit, car_.speedRoom);
     for (widgets::UIControl_Gauge* dial : {car_.oilGauge, car_.waterGauge})
         if (dial != nullptr)
             dial->setUnitStr(unit);
