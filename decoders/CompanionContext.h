@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/LimitedLog.h"
 #include "app/model/TelemetryHub.h"
 #include "decoders/R3eLookup.h"
 
@@ -46,8 +47,10 @@ struct CompanionContext
     /// RaceRoom's names by id, loaded by the first init message that finds the file.
     R3eLookup r3eData;
 
-    /// Reason of the last refused message; a refusal is logged when its reason differs.
+    /// Reason of the last refused message; a refusal is logged when its reason differs, and each reason at most
+    /// once a second (a sender alternating messages could otherwise log every one).
     std::string lastRefusal;
+    LimitedLog refusalLog;
 };
 
 } // namespace velkor::decoders

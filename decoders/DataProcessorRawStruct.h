@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/model/LimitedLog.h"
 #include "app/model/Telemetry.h"
 #include "decoders/DecoderServices.h"
 #include "decoders/DecodingFrame.h"
-#include "decoders/PCars2Port.h"
-#include "decoders/PCarsDecoder.h"
 #include "decoders/F12017Decoder.h"
 #include "decoders/F12018Decoder.h"
+#include "decoders/PCars2Port.h"
+#include "decoders/PCarsDecoder.h"
 #include "decoders/PacketReader.h"
 
 #include <cstdint>
@@ -116,6 +117,8 @@ private:
 
     DecodingFrame frame_;
     MillisecondClock clock_;
+    // Refusals logged in every build come as fast as datagrams: each reason at most once a second.
+    LimitedLog refusalLog_;
     std::string defaultPlayerName_ = "Player";
     bool simulator_ = false;
 
