@@ -11,11 +11,16 @@
 namespace velkor::fuzz {
 namespace {
 
-/// A multiply-and-rotate mix over the fields, a 64-bit word at a time.
+/// A multiply-and-rotate mix over the fields, a 64-bit word at a time, in four lanes taken in turn so that the mixes
+/// of neighbouring fields do not wait on each other.
 class Fingerprint
 {
 public:
-    void word(std::uint64_t w) { hash_ = std::rotl((hash_ ^ w) * 0x9e3779b97f4a7c15ULL, 29); }
+    void word(std::uint64_t w)
+    {
+        std::uint64_t& lane = lanes_[next_++ & 3];
+        lane = std::rotl((lane ^ w) * 0x9e3779b97f4a7c15ULL, 29);
+    }
 
     void add(const std::string& v) { word(std::hash<std::string>{}(v)); }
 
@@ -36,10 +41,19 @@ public:
         }
     }
 
-    std::uint64_t value() const { return hash_; }
+    std::uint64_t value() const
+    {
+        std::uint64_t h = next_;
+        for (const std::uint64_t lane : lanes_) {
+            h = std::rotl((h ^ lane) * 0x9e3779b97f4a7c15ULL, 29);
+        }
+        return h;
+    }
 
 private:
-    std::uint64_t hash_ = 0x243f6a8885a308d3ULL;
+    std::uint64_t lanes_[4] = {0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL, 0xa4093822299f31d0ULL,
+                               0x082efa98ec4e6c89ULL};
+    std::uint64_t next_ = 0;
 };
 
 } // namespace
