@@ -81,7 +81,7 @@ public:
     /// Raw mode passes datagrams on as bytes; otherwise they are decoded as JSON.
     void setRawMode(bool rawMode);
     /// Accepts datagrams only from this sender address; "" accepts every sender. A datagram from another sender is
-    /// dropped silently and counts against the poll's budget of datagrams.
+    /// dropped silently; it counts against the poll's budget of socket reads, not against the datagrams it delivers.
     void setIPAddressFilter(std::string_view address);
     /// Switches the once-a-second "WAKEUP" keep-alive and the slower legacy polling.
     void setUDPCompatibilityMode(bool keepAlive, bool legacyNetCode);
