@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Telemetry.h"
+#include "base/LimitedLog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,8 @@ private:
     static std::size_t index(PadWord type) { return static_cast<std::size_t>(type); }
 
     std::vector<ButtonAssignment> assignments_;
+    // The button words come from datagrams: their lines are limited to one per reason per second.
+    LimitedLog limitedLog_;
     std::array<Word, 3> words_{};
 };
 

@@ -7,6 +7,7 @@
 #include "app/PacketDecoder.h"
 #include "app/Receiver.h"
 #include "model/TelemetryHub.h"
+#include "base/LimitedLog.h"
 
 #include <functional>
 #include <string>
@@ -109,6 +110,8 @@ private:
     double netVer_ = 0;
     bool disableButtons_ = false;
     ButtonMap buttons_;
+    // Every line a received datagram can cause goes through here: at most one per reason per second.
+    LimitedLog limitedLog_;
 };
 
 } // namespace velkor

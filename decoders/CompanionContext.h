@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/LimitedLog.h"
+#include "model/TelemetryHub.h"
 #include "decoders/R3eLookup.h"
 #include "model/TelemetryHub.h"
 
@@ -46,8 +48,10 @@ struct CompanionContext
     /// RaceRoom's names by id, loaded by the first init message that finds the file.
     R3eLookup r3eData;
 
-    /// Reason of the last refused message; a refusal is logged when its reason differs.
+    /// Reason of the last refused message; a refusal is logged when its reason differs, and each reason at most
+    /// once a second (a sender alternating messages could otherwise log every one).
     std::string lastRefusal;
+    LimitedLog refusalLog;
 };
 
 } // namespace velkor::decoders

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/LimitedLog.h"
+#include "model/Telemetry.h"
 #include "decoders/DecoderServices.h"
 #include "decoders/DecodingFrame.h"
 #include "decoders/F12017Decoder.h"
@@ -117,6 +119,8 @@ private:
 
     DecodingFrame frame_;
     MillisecondClock clock_;
+    // Refusals logged in every build come as fast as datagrams: each reason at most once a second.
+    LimitedLog refusalLog_;
     std::string defaultPlayerName_ = "Player";
     bool simulator_ = false;
 

@@ -43,7 +43,7 @@ DecodeResult DataProcessorRawStruct::processStructFM7(std::span<const std::byte>
     const std::optional<fm7::Sample> sample = fm7::parse(datagram, &refusal);
     if (!sample) {
         if (refusal.everyBuild) {
-            logLine(refusal.reason);
+            refusalLog_.log("fm7 every build", refusal.reason);
         } else if (!refusal.reason.empty()) {
             logRefusal(refusal.reason);
         }
