@@ -95,6 +95,30 @@ TEST(TimingFields, LastLapColoursInModeOneAndNeverRedForBestLaps)
     EXPECT_EQ(rig.colour(1, F::S1), palette::Purple);
 }
 
+TEST(TimingFields, ModeThreeShowsTheSectorsOfAFinishersBestLap)
+{
+    TimingRig rig;
+    rig.start(SESSION_RACE, 3);
+    rig.chart->setDisplayMode(DISPLAY_RACE_FASTEST);
+    PlayerRecord& p2 = *rig.t.player.get(2);
+    p2.finished = true;
+    p2.bestLap = 3;
+    LapTiming& best = *getPlayerTiming(&p2, 3);
+    best.curS1 = 30.7;
+    best.curS2 = 29.8;
+    best.curS3 = 30.9;
+    PlayerRecord& p3 = *rig.t.player.get(3);
+    p3.finished = true;
+    p3.bestLap = 2; // no record of that lap: the car's best sectors
+    p3.timing.erase(2);
+    rig.update();
+    EXPECT_EQ(rig.text(2, F::S1), "30.700");
+    EXPECT_EQ(rig.text(2, F::S3), "30.900");
+    EXPECT_EQ(rig.text(3, F::S1), "30.300");
+    EXPECT_EQ(rig.text(1, F::S1), "30.100") << "not finished: its best sector";
+    EXPECT_EQ(p3.timing.count(2), 0u) << "looked up, not created";
+}
+
 TEST(TimingFields, CarsThatJoinedMidSessionAndTheUnknownPoleTime)
 {
     TimingRig rig;
