@@ -60,6 +60,9 @@ public:
     /// reads a time the system cannot convert.
     std::string localTime(const char* pattern) const;
 
+    /// True where exports go to the clipboard (every platform but the desktop).
+    bool deliversToClipboard() const { return !p_.platform.isDesktop(); }
+
 private:
     ExportDeliveryParts p_;
 };
