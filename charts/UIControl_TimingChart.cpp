@@ -1,7 +1,7 @@
 #include "charts/UIControl_TimingChart.h"
 
-#include "app/model/Log.h"
-#include "app/model/Telemetry.h"
+#include "base/Log.h"
+#include "model/Telemetry.h"
 #include "charts/rules/TimingExport.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayRect.h"

@@ -2,8 +2,8 @@
 // rewritten by its rules, so only the comparison is paid), and each export of a 64-car race written to a file in the
 // caches directory (the desktop delivery, alert included).
 #include "app/ConfigManager.h"
-#include "app/model/Log.h"
-#include "app/model/Telemetry.h"
+#include "base/Log.h"
+#include "model/Telemetry.h"
 #include "charts/ExportDelivery.h"
 #include "charts/UIControl_TimingChart.h"
 #include "platform/DisplayContext.h"

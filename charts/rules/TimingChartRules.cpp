@@ -1,9 +1,9 @@
 #include "charts/rules/TimingChartRules.h"
 
 #include "app/TimeTexts.h"
-#include "app/model/Log.h"
-#include "app/model/Telemetry.h"
-#include "app/model/Units.h"
+#include "base/Log.h"
+#include "model/Telemetry.h"
+#include "base/Units.h"
 #include "charts/rules/Utf8Cut.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/Constants.h"
+#include "model/Constants.h"
 #include "charts/rules/ChartTouchGesture.h"
 #include "charts/rules/LapChartRules.h"
 #include "charts/rules/TimingLine.h"

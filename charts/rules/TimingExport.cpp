@@ -1,8 +1,8 @@
 #include "charts/rules/TimingExport.h"
 
 #include "app/TimeTexts.h"
-#include "app/model/Telemetry.h"
-#include "app/model/Units.h"
+#include "model/Telemetry.h"
+#include "base/Units.h"
 
 #include <array>
 #include <cmath>

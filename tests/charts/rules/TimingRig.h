@@ -2,7 +2,7 @@
 
 // A live timing chart on a stepped clock with one-shot timers, and a model the tests fill car by car.
 
-#include "app/model/Telemetry.h"
+#include "model/Telemetry.h"
 #include "charts/rules/TimingChartRules.h"
 #include "support/LogCapture.h"
 
