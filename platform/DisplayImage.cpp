@@ -161,7 +161,11 @@ void DisplayImage::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
 {
     // The composed image is drawn once at the size, turn and mirroring it covers on the device and then copied as
     // it is: scaling and filtering a large image on every frame is what a full-screen redraw would otherwise
-    // spend its time on. A move alone keeps the cached pixels.
+    // spend its time on. A move alone keeps the cached pixels. The device copy is made in the device's own pixels
+    // (a window on a screen of pixel ratio 2 has twice as many as its logical size) and carries that ratio, so it
+    // covers its box whatever ratio the artwork file had.
+    // The painter's combined transform already ends in device pixels (it includes the device's ratio).
+    const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
     const QTransform toDevice = painter->combinedTransform();
     const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
     const QRectF linearBox = linear.mapRect(box());
@@ -187,12 +191,13 @@ void DisplayImage::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
             p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
             p.drawImage(box(), image);
         }
+        deviceImage_.setDevicePixelRatio(ratio);
         deviceLinear_ = linear;
     }
     const QPointF at = toDevice.mapRect(box()).topLeft();
     painter->save();
     painter->resetTransform();
-    painter->drawImage(QPoint(qRound(at.x()), qRound(at.y())), deviceImage_);
+    painter->drawImage(QPointF(qRound(at.x()) / ratio, qRound(at.y()) / ratio), deviceImage_);
     painter->restore();
 }
 
