@@ -19,7 +19,9 @@ public:
     void setPaint(PaintFn paint);
 
     QRectF boundingRect() const override { return bounds_; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void draw(QPainter* painter) override;
 
 private:
     QRectF bounds_;

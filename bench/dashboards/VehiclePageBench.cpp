@@ -200,7 +200,7 @@ void BM_VehiclePageRender1920x1080(benchmark::State& state)
         image.fill(Qt::black);
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        rig.stage.graphicsScene().render(&painter, QRectF(0, 0, 1920, 1080), screen, Qt::KeepAspectRatio);
+        rig.stage.render(&painter, QRectF(0, 0, 1920, 1080), screen, Qt::KeepAspectRatio);
         painter.end();
         benchmark::DoNotOptimize(image);
     }
