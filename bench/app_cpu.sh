@@ -5,7 +5,8 @@
 #
 #   bench/app_cpu.sh [build directory, default build/release] [seconds, default 20] [rate, default 60]
 #
-# Needs the targets velkor_bench_app_run and velkor_udp_send of a Release build.
+# Needs the targets velkor_bench_app_run and velkor_udp_send of a Release build. VELKOR_APP_ARGS passes options to
+# the app (--no-layer: without the frame layer; --pool n: threads of Qt's global pool).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
@@ -35,7 +36,7 @@ port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DG
 count=$(( (seconds + 10) * ${rate%.*} ))
 "$runner" --write-stream "$work/moving.bin" --count "$count" 2>/dev/null
 
-"$runner" --port "$port" >"$work/app.log" 2>&1 &
+"$runner" --port "$port" ${VELKOR_APP_ARGS:-} >"$work/app.log" 2>&1 &
 app_pid=$!
 for _ in $(seq 100); do
     grep -q "listening on" "$work/app.log" && break
@@ -58,6 +59,7 @@ sleep "$seconds"
 end_cpu=$(cpu)
 end_time=$(date +%s.%N)
 scene=$(grep '^scene' "$work/app.log" | tail -n 1)
+[[ -n ${VELKOR_APP_LOG:-} ]] && cp "$work/app.log" "$VELKOR_APP_LOG"
 python3 - "$start_cpu" "$end_cpu" "$start_time" "$end_time" "$ticks" "$rate" "$scene" <<'PY'
 import sys
 c0, c1, t0, t1, hz, rate = (float(v) for v in sys.argv[1:7])

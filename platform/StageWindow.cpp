@@ -10,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QTouchEvent>
 
@@ -105,9 +106,16 @@ bool StageWindow::event(QEvent* event)
     }
     frame.contentToLogical = viewportTransform();
     layer.beginFrame(frame, [this](QImage& image, const QRegion& region) {
-        // The region's top left lands on the given offset, so each pixel stays where the window has it.
-        const QRegion area = region.isEmpty() ? QRegion(viewport()->rect()) : region;
-        viewport()->render(&image, area.boundingRect().topLeft(), area, {});
+        // The scene is drawn with the view's own transform (the source mapped onto itself adds none), so every
+        // object lands on the pixels the view's paint gives it.
+        QPainter painter(&image);
+        if (!region.isEmpty())
+            painter.setClipRegion(region);
+        painter.setRenderHints(renderHints());
+        const QTransform view = viewportTransform();
+        painter.setWorldTransform(view);
+        const QRectF all = view.inverted().mapRect(QRectF(viewport()->rect()));
+        scene()->render(&painter, all, all, Qt::IgnoreAspectRatio);
     });
     const bool handled = QGraphicsView::event(event);
     layer.endFrame();

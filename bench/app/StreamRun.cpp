@@ -22,6 +22,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QSysInfo>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cmath>
@@ -85,13 +86,19 @@ int main(int argc, char** argv)
     const QCommandLineOption portOption("port", "Port the app listens on for F1 2016.", "port", "20777");
     const QCommandLineOption writeOption("write-stream", "Write a capture of a moving car and exit.", "file");
     const QCommandLineOption countOption("count", "Datagrams in the capture.", "n", "3600");
-    parser.addOptions({portOption, writeOption, countOption});
+    const QCommandLineOption noLayerOption("no-layer", "Draw every object every frame (no frame layer).");
+    const QCommandLineOption poolOption("pool", "Threads of Qt's global pool (the raster engine's helpers).", "n");
+    parser.addOptions({portOption, writeOption, countOption, noLayerOption, poolOption});
     parser.process(application);
     if (parser.isSet(writeOption))
         return writeStream(parser.value(writeOption), parser.value(countOption).toInt());
     const int port = parser.value(portOption).toInt();
 
+    if (parser.isSet(poolOption))
+        QThreadPool::globalInstance()->setMaxThreadCount(parser.value(poolOption).toInt());
     velkor::platform::AppShell shell;
+    if (parser.isSet(noLayerOption))
+        shell.stage().frameLayer().setEnabled(false);
     velkor::platform::DisplayContext display(velkor::platform::AssetDirectory::standard(),
                                              shell.stage().devicePixelsPerContentUnit());
     velkor::StageWindowDevice device(shell.window());
@@ -152,7 +159,10 @@ int main(int argc, char** argv)
     });
     QTimer status;
     QObject::connect(&status, &QTimer::timeout, [&shell] {
-        std::printf("scene %s\n", shell.scenes().currentSceneName().c_str());
+        const velkor::platform::FrameLayer::Stats& layer = shell.stage().frameLayer().stats();
+        std::printf("scene %s frames %d full %d partial %d held %d live %d\n",
+                    shell.scenes().currentSceneName().c_str(), layer.frames, layer.fullRebuilds, layer.partialRebuilds,
+                    layer.members, layer.live);
         std::fflush(stdout);
     });
     status.start(2000);

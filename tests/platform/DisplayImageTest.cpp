@@ -5,6 +5,7 @@
 #include "tests/platform/DisplayRenderSupport.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,55 @@ TEST_F(DisplayImageTest, CoversItsBoxAtEveryPixelRatio)
         EXPECT_NEAR(drawn.width(), expected.width(), 2);
         EXPECT_NEAR(drawn.height(), expected.height(), 2);
     }
+}
+
+// Images taller than the raster engine's band are drawn exactly as one draw of them: a turned one is turned into its
+// buffer in one go, a straight one is copied in bands.
+TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
+{
+    QImage art(60, 200, QImage::Format_ARGB32);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x)
+            art.setPixel(x, y, qRgba((x * 4) & 255, (y * 3) & 255, 128, 100 + (x + y) % 150));
+    art.save(QDir(dir.path()).filePath("tall.png"));
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    DisplayImage* image = DisplayImage::create(stage.root, display, "tall.png");
+    ASSERT_NE(image, nullptr);
+    image->setPosition(3.3, -2.6);
+    image->setRotation(37);
+    const QImage drawn = testing::renderArea(stage.scene, QRectF(-100, -150, 200, 300));
+
+    // The same turn drawn in one go into a buffer of its covered pixels, then copied at the rounded place.
+    const QTransform linear = QTransform().rotate(37);
+    const QRectF box(-30, -100, 60, 200);
+    const QRectF linearBox = linear.mapRect(box);
+    QImage buffer(qCeil(linearBox.width()), qCeil(linearBox.height()), QImage::Format_ARGB32_Premultiplied);
+    buffer.fill(Qt::transparent);
+    {
+        QPainter p(&buffer);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
+        p.drawImage(box, image->composedImage());
+    }
+    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    {
+        QPainter p(&expected);
+        const QPointF at = (linear * QTransform::fromTranslate(100 + 3.3, 150 - 2.6)).mapRect(box).topLeft();
+        p.drawImage(QPoint(qRound(at.x()), qRound(at.y())), buffer);
+    }
+    EXPECT_EQ(drawn, expected);
+
+    image->setRotation(0);
+    image->setPosition(7, 4);
+    QImage straight(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    straight.fill(Qt::black);
+    {
+        QPainter p(&straight);
+        p.drawImage(QPoint(100 + 7 - 30, 150 + 4 - 100), image->composedImage());
+    }
+    EXPECT_EQ(testing::renderArea(stage.scene, QRectF(-100, -150, 200, 300)), straight);
 }
 
 TEST_F(DisplayImageTest, FailedLoadMakesNoObjectAndLogs)
