@@ -12,6 +12,7 @@
 #include "app/model/TelemetryHub.h"
 #include "dashboards/VehiclePage.h"
 #include "platform/AlertService.h"
+#include "platform/Application.h"
 #include "platform/DisplayContext.h"
 #include "platform/FakeTimeSource.h"
 #include "platform/Input.h"
@@ -293,7 +294,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    velkor::setLogSink([](std::string_view) {}); // the page's log lines are not what is measured
+    if (!qEnvironmentVariableIsSet("VELKOR_BENCH_ALL_POOL_THREADS"))
+        velkor::platform::Application::limitPaintThreads(); // as the app does
+    velkor::setLogSink([](std::string_view) {});            // the page's log lines are not what is measured
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
