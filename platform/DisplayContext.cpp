@@ -44,6 +44,9 @@ LoadedImage DisplayContext::loadImage(const QString& name) const
         loaded.scale = 1;
     }
     loaded.image = loaded.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Qt marks an "@2x" file as ratio 2; here the pixels per content unit are `scale`, and each drawing decides
+    // how many device pixels it covers, so the pixels carry no ratio of their own.
+    loaded.image.setDevicePixelRatio(1);
     images_.insert(key, loaded);
     return loaded;
 }
