@@ -1,6 +1,6 @@
 #include "widgets/AnalogDialParts.h"
 
-#include "app/ConfigManager.h"
+#include "model/SettingsView.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplaySnapshot.h"
 #include "platform/DisplayText.h"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kDialSize = 512;
 
-Color faceColourOf(const ConfigManager* config)
+Color faceColourOf(const SettingsView* config)
 {
     return dialFaceColour(config != nullptr ? config->getValue(keys::AnalogGaugeColor) : nlohmann::json());
 }
@@ -28,7 +28,7 @@ Color faceColourOf(const ConfigManager* config)
 
 AnalogDialParts::AnalogDialParts(DisplayGroup& group, const WidgetContext& ctx, const QString& caption,
                                  double captionSize, std::function<void()> onResume)
-    : ctx_(ctx), faceColour_(faceColourOf(ctx.config))
+    : ctx_(ctx), faceColour_(faceColourOf(ctx.settings))
 {
     body = addImage(&group, ctx, "tacho.png", kDialSize, kDialSize, 0, 0);
     face = addImage(&group, ctx, "tachoface.png", kDialSize, kDialSize, 0, 0);
@@ -57,7 +57,7 @@ void AnalogDialParts::applyColours(std::initializer_list<DisplayText*> lcdTexts)
 {
     if (destroyed_)
         return;
-    faceColour_ = faceColourOf(ctx_.config);
+    faceColour_ = faceColourOf(ctx_.settings);
     numeralColour_ = isBlackFace(faceColour_) ? kLightNumeral : kDarkNumeral;
     if (face != nullptr)
         face->setTint(faceColour_);

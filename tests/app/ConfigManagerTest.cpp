@@ -176,16 +176,8 @@ TEST_F(ConfigStore, TogglesAndValuesReadStoreAndWriteAsTheTableSays)
 TEST(ToggleTruth, OneRuleForEveryStoredType)
 {
     const std::pair<json, bool> cases[] = {
-        {nullptr, false},
-        {false, false},
-        {true, true},
-        {0, true},
-        {-1, true},
-        {0.0, true},
-        {"", true},
-        {"no", true},
-        {json::array(), true},
-        {json::object(), true},
+        {nullptr, false}, {false, false},        {true, true},           {0, true}, {-1, true}, {0.0, true}, {"", true},
+        {"no", true},     {json::array(), true}, {json::object(), true},
     };
     for (const auto& [value, on] : cases)
         EXPECT_EQ(isOn(value), on) << value.dump();
@@ -398,6 +390,35 @@ TEST_F(ConfigStore, NamesThatAreNotUtf8AreStillWritten)
     const json file = fileJson("laptimes.json");
     ASSERT_TRUE(file.is_object());
     EXPECT_EQ(file["7"]["Spa"].size(), 1u);
+}
+
+} // namespace
+} // namespace velkor
+
+namespace velkor {
+namespace {
+
+using nlohmann::json;
+
+class ConfigTypes : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(ConfigTypes, AWriteOfAnotherTypeIsLoggedAndStoredAllTheSame)
+{
+    ConfigManager config(dir.path(), [] { return 0; });
+    test::LogCapture log;
+    config.setValue(keys::FontText, 12);
+    EXPECT_TRUE(log.contains("[CONFIG] FontText takes text, not 12"));
+    EXPECT_EQ(config.getValue(keys::FontText), 12) << "readers test what they read; nothing is lost";
+    log.lines.clear();
+    config.setValue(keys::AnalogGaugeColor, json::array({0.1, 0.1, 0.1, 1}));
+    config.setValue("PortOverride_Interface7", 30000);
+    config.setToggle(keys::UseMph, true);
+    config.setValue(keys::NextPagePadValue, "space");
+    EXPECT_TRUE(log.lines.empty()) << "values of their type, and names outside the table, pass quietly";
 }
 
 } // namespace
