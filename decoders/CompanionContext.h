@@ -18,8 +18,8 @@ using ResourceReader = std::function<std::optional<std::string>(std::string_view
 /// refresh writes the unit choice and the device group into the hub's state.
 struct CompanionContext
 {
-    explicit CompanionContext(TelemetryHub& hub, ResourceReader readResource = {})
-        : hub(hub), readResource(std::move(readResource))
+    explicit CompanionContext(TelemetryHub& telemetryHub, ResourceReader resources = {})
+        : hub(telemetryHub), readResource(std::move(resources))
     {}
     CompanionContext(const CompanionContext&) = delete;
     CompanionContext& operator=(const CompanionContext&) = delete;

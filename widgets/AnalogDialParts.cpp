@@ -26,7 +26,7 @@ Color faceColourOf(const SettingsView* config)
 
 } // namespace
 
-AnalogDialParts::AnalogDialParts(DisplayGroup& group, const WidgetContext& ctx, const QString& caption,
+AnalogDialParts::AnalogDialParts(DisplayGroup& group, const WidgetContext& ctx, const QString& captionText,
                                  double captionSize, std::function<void()> onResume)
     : ctx_(ctx), faceColour_(faceColourOf(ctx.settings))
 {
@@ -38,8 +38,8 @@ AnalogDialParts::AnalogDialParts(DisplayGroup& group, const WidgetContext& ctx, 
     speed->setXScale(0.8);
     layer = new DisplaySnapshot(&group, ctx.display, kDialSize, kDialSize);
     scale_ = std::make_unique<DialScaleDrawing>(*layer, ctx.display, Font::file(toQString(kDialNumeralFontPath)));
-    this->caption =
-        addText(&group, ctx, caption, Font::file(toQString(kCaptionFontPath)), captionSize, -70, 62, kCaptionColour);
+    this->caption = addText(&group, ctx, captionText, Font::file(toQString(kCaptionFontPath)), captionSize, -70, 62,
+                            kCaptionColour);
     needle = addImage(&group, ctx, "tachoneedle.png", kDialSize, kDialSize, 0, 0);
 
     if (ctx.input != nullptr && onResume) {

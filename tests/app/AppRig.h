@@ -43,7 +43,7 @@ public:
         return was;
     }
     void setRawMode(bool raw) override { calls.push_back(raw ? "raw" : "json"); }
-    void setIPAddressFilter(std::string_view address) override { calls.push_back("filter " + std::string(address)); }
+    void setIPAddressFilter(std::string_view filter) override { calls.push_back("filter " + std::string(filter)); }
     void setUDPCompatibilityMode(bool keepAlive, bool legacy) override
     {
         calls.push_back(std::string("compat ") + (keepAlive ? "1" : "0") + (legacy ? "1" : "0"));

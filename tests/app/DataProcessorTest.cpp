@@ -277,7 +277,7 @@ TEST_F(DataProcessorTest, ProtocolVersionWarnsOncePerSelection)
 {
     const std::string transmitter =
         "You are using an outdated version of the VL Transmitter, telemetry may be incompatible!";
-    const std::string app =
+    const std::string mobileApp =
         "You are using an outdated version of the Velkor mobile app, telemetry may be incompatible!";
     buildAndSetUp();
     select(INTERFACE_R3E);
@@ -298,7 +298,7 @@ TEST_F(DataProcessorTest, ProtocolVersionWarnsOncePerSelection)
     select(INTERFACE_R3E);
     receive(message({{"net", {"r3eupdate", 9}}}));
     ASSERT_EQ(alerts.alerts.size(), 2u);
-    EXPECT_EQ(alerts.alerts[1].message, app);
+    EXPECT_EQ(alerts.alerts[1].message, mobileApp);
 
     hub->resetSocket();                         // a resume allows one more
     receive(message({{"net", {"r3eupdate"}}})); // no version: 0

@@ -73,14 +73,17 @@ bool allFinite(const Telemetry& t)
         VELKOR_TELEMETRY_RESET_FIELDS(VELKOR_CHECK_FIELD)
     }
     for (int slot = 1; slot <= MAX_PLAYERS; ++slot) {
-        const PlayerRecord& owner = *t.player.get(slot);
-        VELKOR_PLAYER_FIELDS(VELKOR_CHECK_FIELD)
-        for (const auto& [lap, record] : owner.timing) {
+        const PlayerRecord& car = *t.player.get(slot);
+        {
+            const PlayerRecord& owner = car;
+            VELKOR_PLAYER_FIELDS(VELKOR_CHECK_FIELD)
+        }
+        for (const auto& [lap, record] : car.timing) {
             const LapTiming& owner = record;
             VELKOR_LAP_TIMING_FIELDS(VELKOR_CHECK_FIELD)
         }
         for (std::size_t i = 0; i < RECENT_SAMPLES; ++i) {
-            ok = ok && finite(owner.recentX[i]) && finite(owner.recentZ[i]);
+            ok = ok && finite(car.recentX[i]) && finite(car.recentZ[i]);
         }
     }
 #undef VELKOR_CHECK_FIELD

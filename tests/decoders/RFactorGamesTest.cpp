@@ -239,8 +239,8 @@ TEST_P(RFactorGames, InitVersions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RFactorGames, ::testing::ValuesIn(kRFactorGames),
-                         [](const ::testing::TestParamInfo<RFactorGame>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<RFactorGame>& test) {
+                             return std::string(test.param.name);
                          });
 
 class Automobilista : public CompanionTest

@@ -40,7 +40,7 @@ const StageGeometry kStage{};
 /// stand-in for the page content, so the dimming of the modal boxes shows.
 struct Exhibit
 {
-    explicit Exhibit(const DisplayContext& display) : display(display)
+    explicit Exhibit(const DisplayContext& context) : display(context)
     {
         page->setPos(kStage.centre());
         auto* content = new DisplayRect(page, 0, 40, 900, 520);
