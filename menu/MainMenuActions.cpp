@@ -89,7 +89,7 @@ MainMenuActions::MainMenuActions(AppServices& services, screens::Subscriptions& 
     tipBox_->setPosition(0, 16);
     const nlohmann::json email = s_.app.config.getValue(keys::SupportEmail);
     infoBox_ = std::make_unique<GettingStartedBox>(
-        view.layers.infoBackground, view.layers.infoBox, ctx, stage, s_.transitions,
+        view.layers.infoBackground, view.layers.infoBox, ctx, stage, s_.transitions, subs_,
         email.is_string() ? QString::fromStdString(email.get<std::string>()) : QString(),
         [this](std::string_view path) { openMakerPage(path); });
 
