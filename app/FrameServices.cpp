@@ -2,7 +2,7 @@
 
 #include "app/ConfigManager.h"
 #include "app/Frame.h"
-#include "app/TimeTexts.h"
+#include "base/TimeTexts.h"
 #include "base/Log.h"
 #include "model/Constants.h"
 #include "model/SettingsKeys.h"

@@ -14,7 +14,7 @@
 #include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
 #include "app/StageGeometry.h"
-#include "app/TimeTexts.h"
+#include "base/TimeTexts.h"
 #include "app/UnhandledError.h"
 #include "base/Log.h"
 #include "decoders/TrackIdentification.h"

@@ -3,7 +3,7 @@
 #include "app/ConfigManager.h"
 #include "app/FrameContext.h"
 #include "app/TapLabel.h"
-#include "app/TimeTexts.h"
+#include "base/TimeTexts.h"
 #include "base/Log.h"
 #include "model/Constants.h"
 #include "model/SettingsKeys.h"
