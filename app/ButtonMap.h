@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Telemetry.h"
 #include "base/LimitedLog.h"
+#include "model/Telemetry.h"
 
 #include <nlohmann/json.hpp>
 

@@ -131,15 +131,6 @@ void prepareFiles(AtomicFile& settings, AtomicFile& laptimes)
 
 } // namespace
 
-bool isOn(const json& value)
-{
-    // Stored toggles keep the script-era rule the settings files were written under: only an
-    // absent value and false are off; any other stored value (0 and "" included) is on.
-    if (value.is_null() || value.is_discarded())
-        return false;
-    return !value.is_boolean() || value.get<bool>();
-}
-
 ConfigManager::ConfigManager(const QString& documentsDir, std::function<int()> currentInterface,
                              AtomicFile::BeforeReplace beforeReplace)
     : currentInterface_(std::move(currentInterface)),
@@ -203,6 +194,13 @@ json ConfigManager::getValue(std::string_view name, const json& fallback) const
 
 bool ConfigManager::setValue(std::string_view name, json value)
 {
+    const keys::SettingSpec* spec = keys::findSetting(name);
+    if (spec != nullptr && !value.is_null() && !keys::hasType(*spec, value)) {
+        const auto text = [](const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); };
+        // Stored all the same, as the settings store always has: readers test what they read.
+        logLine("[CONFIG] " + std::string(name) + " takes " + std::string(keys::typeName(spec->type)) + ", not " +
+                text(value));
+    }
     if (value.is_null())
         settings_.erase(std::string(name));
     else

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/AtomicFile.h"
-#include "app/SettingsKeys.h"
+#include "model/SettingsKeys.h"
+#include "model/SettingsView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,10 +14,6 @@
 #include <string_view>
 
 namespace velkor {
-
-/// How a stored setting counts when a toggle is tested: only an absent value (null) and false are off; any other
-/// stored value is on. Use it wherever a toggle's value decides something.
-bool isOn(const nlohmann::json& value);
 
 /// One personal-best lap in seconds; all 0 when nothing is stored.
 struct PersonalBest
@@ -36,7 +33,8 @@ using PersonalBests = std::map<std::string, std::map<std::string, PersonalBest>>
 /// directory. Both files are read once, when the store is made, and rewritten whole after every change; a file that
 /// cannot be written keeps its earlier content, the failure is logged once and reported to the caller, and the
 /// change lives on in memory. Personal bests always belong to the interface selected at the moment of the call.
-class ConfigManager
+/// Writes are checked against the settings table's types.
+class ConfigManager : public SettingsView
 {
 public:
     static constexpr const char* SettingsFileName = "velkor.json";
@@ -55,13 +53,14 @@ public:
     bool isOn(const keys::Toggle& key) { return velkor::isOn(getToggle(key)); }
 
     /// The stored value, or `fallback` when nothing is stored. Never stores or writes.
-    nlohmann::json getValue(std::string_view name, const nlohmann::json& fallback = nullptr) const;
+    nlohmann::json getValue(std::string_view name, const nlohmann::json& fallback = nullptr) const override;
     nlohmann::json getValue(const keys::Value& key) const { return getValue(key.name, key.fallback); }
 
     /// Store `value` and save the settings file. A null value removes the setting. False when the file could not be
     /// written (the value is still used from memory).
     bool setToggle(std::string_view name, nlohmann::json value) { return setValue(name, std::move(value)); }
     bool setToggle(const keys::Toggle& key, nlohmann::json value) { return setValue(key.name, std::move(value)); }
+    /// A value of another type than the settings table gives its name is stored all the same, with a log line.
     bool setValue(std::string_view name, nlohmann::json value);
     bool setValue(const keys::Value& key, nlohmann::json value) { return setValue(key.name, std::move(value)); }
 

@@ -4,12 +4,12 @@
 #include "app/ConfigManager.h"
 #include "app/FrameInput.h"
 #include "app/GameInterfaces.h"
-#include "app/SettingsKeys.h"
+#include "base/LimitedLog.h"
 #include "base/Log.h"
 #include "base/Units.h"
 #include "model/Constants.h"
+#include "model/SettingsKeys.h"
 #include "model/TelemetryJson.h"
-#include "base/LimitedLog.h"
 
 #include <QDir>
 

@@ -6,8 +6,8 @@
 #include "app/FrameLink.h"
 #include "app/PacketDecoder.h"
 #include "app/Receiver.h"
-#include "model/TelemetryHub.h"
 #include "base/LimitedLog.h"
+#include "model/TelemetryHub.h"
 
 #include <functional>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "app/ConfigManager.h"
 #include "app/Frame.h"
-#include "app/SettingsKeys.h"
-#include "app/TimeTexts.h"
 #include "base/Log.h"
+#include "base/TimeTexts.h"
 #include "model/Constants.h"
+#include "model/SettingsKeys.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/SystemOpener.h"

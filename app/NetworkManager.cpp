@@ -1,7 +1,7 @@
 #include "app/NetworkManager.h"
 
-#include "base/Log.h"
 #include "app/DatagramJson.h"
+#include "base/Log.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

@@ -3,9 +3,9 @@
 #include "app/ConfigManager.h"
 #include "app/GameInterfaces.h"
 #include "app/SceneNames.h"
-#include "app/SettingsKeys.h"
 #include "base/Log.h"
 #include "model/Constants.h"
+#include "model/SettingsKeys.h"
 
 #include <array>
 

@@ -5,8 +5,8 @@
 #include "app/DeviceWindow.h"
 #include "app/FrameContext.h"
 #include "app/SceneNames.h"
-#include "app/SettingsKeys.h"
 #include "base/Log.h"
+#include "model/SettingsKeys.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 

@@ -1,4 +1,4 @@
-#include "bench/DecodingBench.h"
+#include "DecodingBench.h"
 #include "decoders/RaceStatistics.h"
 #include "support/F12016Datagram.h"
 

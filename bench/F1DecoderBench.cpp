@@ -1,4 +1,4 @@
-#include "bench/DecodingBench.h"
+#include "DecodingBench.h"
 #include "support/F12017Datagram.h"
 #include "support/F12018Datagram.h"
 

@@ -1,4 +1,4 @@
-#include "bench/DecodingBench.h"
+#include "DecodingBench.h"
 #include "decoders/TrackIdentification.h"
 #include "support/Fm7Datagram.h"
 #include "support/PCarsDatagram.h"

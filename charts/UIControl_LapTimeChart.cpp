@@ -1,11 +1,11 @@
 #include "charts/UIControl_LapTimeChart.h"
 
 #include "app/ConfigManager.h"
-#include "app/SettingsKeys.h"
 #include "base/Log.h"
-#include "model/Telemetry.h"
 #include "charts/ExportDelivery.h"
 #include "charts/rules/LapChartExport.h"
+#include "model/SettingsKeys.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "platform/Input.h"

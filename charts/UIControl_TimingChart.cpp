@@ -1,8 +1,8 @@
 #include "charts/UIControl_TimingChart.h"
 
 #include "base/Log.h"
-#include "model/Telemetry.h"
 #include "charts/rules/TimingExport.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"

@@ -2,9 +2,9 @@
 
 #include "app/ConfigManager.h"
 #include "app/FrameServices.h"
-#include "app/SettingsKeys.h"
-#include "model/Constants.h"
 #include "base/Log.h"
+#include "model/Constants.h"
+#include "model/SettingsKeys.h"
 
 #include <QByteArray>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "cloud/DeviceIdentifier.h"
 
 #include "app/ConfigManager.h"
-#include "app/SettingsKeys.h"
 #include "base/Log.h"
+#include "model/SettingsKeys.h"
 #include "platform/DeviceIdentity.h"
 
 #include <QRandomGenerator>

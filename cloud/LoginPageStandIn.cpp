@@ -6,10 +6,10 @@
 #include "app/Frame.h"
 #include "app/FrameContext.h"
 #include "app/ScreenLoader.h"
-#include "app/SettingsKeys.h"
 #include "app/TapLabel.h"
 #include "base/Log.h"
 #include "model/Constants.h"
+#include "model/SettingsKeys.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
 

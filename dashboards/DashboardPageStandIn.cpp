@@ -2,11 +2,11 @@
 
 #include "app/ConfigManager.h"
 #include "app/FrameContext.h"
-#include "app/SettingsKeys.h"
 #include "app/TapLabel.h"
-#include "app/TimeTexts.h"
 #include "base/Log.h"
+#include "base/TimeTexts.h"
 #include "model/Constants.h"
+#include "model/SettingsKeys.h"
 #include "model/TelemetryHub.h"
 #include "platform/DisplayText.h"
 

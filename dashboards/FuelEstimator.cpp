@@ -1,8 +1,8 @@
 #include "dashboards/FuelEstimator.h"
 
-#include "app/TimeTexts.h"
-#include "model/Constants.h"
 #include "base/Log.h"
+#include "base/TimeTexts.h"
+#include "model/Constants.h"
 #include "widgets/Hundredths.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "dashboards/VehicleLive.h"
 
-#include "app/TimeTexts.h"
+#include "base/TimeTexts.h"
 #include "base/Units.h"
 #include "dashboards/DashboardPage.h"
 #include "dashboards/VehicleCar.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/LimitedLog.h"
-#include "model/TelemetryHub.h"
 #include "decoders/R3eLookup.h"
 #include "model/TelemetryHub.h"
 

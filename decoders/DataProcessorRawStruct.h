@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/LimitedLog.h"
-#include "model/Telemetry.h"
 #include "decoders/DecoderServices.h"
 #include "decoders/DecodingFrame.h"
 #include "decoders/F12017Decoder.h"

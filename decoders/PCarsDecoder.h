@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/LimitedLog.h"
-#include "model/Telemetry.h"
 #include "decoders/DecoderServices.h"
 #include "decoders/PCarsSlots.h"
 #include "decoders/PacketReader.h"

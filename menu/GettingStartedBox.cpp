@@ -25,9 +25,10 @@ constexpr Color kHeaderYellow{0.98, 0.94, 0.2, 1};
 
 GettingStartedBox::GettingStartedBox(platform::DisplayGroup* backgroundLayer, platform::DisplayGroup* boxLayer,
                                      const widgets::WidgetContext& ctx, const widgets::StageGeometry& stage,
-                                     platform::Transitions& transitions, const QString& supportEmail, OpenLink openLink)
-    : backgroundLayer_(backgroundLayer), boxLayer_(boxLayer), transitions_(transitions), supportEmail_(supportEmail),
-      openLink_(std::move(openLink))
+                                     platform::Transitions& transitions, screens::Subscriptions& subscriptions,
+                                     const QString& supportEmail, OpenLink openLink)
+    : backgroundLayer_(backgroundLayer), boxLayer_(boxLayer), transitions_(transitions), subs_(subscriptions),
+      supportEmail_(supportEmail), openLink_(std::move(openLink))
 {
     background_ = new DisplayRect(backgroundLayer_, 0, 0, stage.width, stage.height);
     background_->setFillColor({0, 0, 0, 0.7});
@@ -45,10 +46,8 @@ GettingStartedBox::GettingStartedBox(platform::DisplayGroup* backgroundLayer, pl
     boxLayer_->setVisible(false);
 }
 
-GettingStartedBox::~GettingStartedBox()
-{
-    transitions_.cancel(fade_);
-}
+// The owner drops the fades and listeners with the menu.
+GettingStartedBox::~GettingStartedBox() = default;
 
 QString GettingStartedBox::pageTextFor(int page, const QString& supportEmail)
 {
@@ -97,7 +96,7 @@ void GettingStartedBox::nextInfoPage(bool bInitial)
         else
             showPage();
     };
-    fade_ = transitions_.to(boxLayer_, std::move(out));
+    fade_ = subs_.transition(screens::Until::Hide, transitions_, boxLayer_, std::move(out));
 }
 
 void GettingStartedBox::showPage()
@@ -113,7 +112,7 @@ void GettingStartedBox::showPage()
     in.timeMs = kFadeMs;
     in.easing = Easing::OutQuad;
     in.onComplete = [this] { fade_ = 0; };
-    fade_ = transitions_.to(boxLayer_, std::move(in));
+    fade_ = subs_.transition(screens::Until::Hide, transitions_, boxLayer_, std::move(in));
 }
 
 void GettingStartedBox::gotoInfoLink()
@@ -131,7 +130,7 @@ void GettingStartedBox::close()
 
 void GettingStartedBox::stopFade()
 {
-    transitions_.cancel(fade_);
+    subs_.release(fade_);
     fade_ = 0;
 }
 
@@ -149,29 +148,26 @@ void GettingStartedBox::attachTouches()
 {
     detachTouches();
     if (ok_ != nullptr) {
-        okListener_ = ok_->addTouchListener([this](TouchEvent& e) {
+        okListener_ = subs_.touch(screens::Until::Hide, ok_, [this](TouchEvent& e) {
             if (e.phase == TouchPhase::Began)
                 nextInfoPage(false);
             return true;
         });
     }
     if (linkIcon_ != nullptr) {
-        linkListener_ = linkIcon_->addTouchListener([this](TouchEvent& e) {
+        linkListener_ = subs_.touch(screens::Until::Hide, linkIcon_, [this](TouchEvent& e) {
             if (e.phase == TouchPhase::Began)
                 gotoInfoLink();
             return true;
         });
     }
-    backgroundListener_ = background_->addTouchListener([](TouchEvent&) { return true; });
+    backgroundListener_ = subs_.touch(screens::Until::Hide, background_, [](TouchEvent&) { return true; });
 }
 
 void GettingStartedBox::detachTouches()
 {
-    if (ok_ != nullptr)
-        ok_->removeTouchListener(okListener_);
-    if (linkIcon_ != nullptr)
-        linkIcon_->removeTouchListener(linkListener_);
-    background_->removeTouchListener(backgroundListener_);
+    for (const screens::Subscriptions::Id id : {okListener_, linkListener_, backgroundListener_})
+        subs_.release(id);
     okListener_ = linkListener_ = backgroundListener_ = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ListenerList.h"
 #include "platform/Transitions.h"
+#include "screens/Subscriptions.h"
 #include "widgets/StageGeometry.h"
 
 #include <QString>
@@ -35,10 +36,11 @@ public:
     using OpenLink = std::function<void(std::string_view path)>;
 
     /// Builds the box, closed, into the two layers. `supportEmail` is named on the second page ("" leaves the
-    /// e-mail sentence out).
+    /// e-mail sentence out). Its fades and touch listeners are made through `subscriptions`, the menu's owner.
     GettingStartedBox(platform::DisplayGroup* backgroundLayer, platform::DisplayGroup* boxLayer,
                       const widgets::WidgetContext& ctx, const widgets::StageGeometry& stage,
-                      platform::Transitions& transitions, const QString& supportEmail, OpenLink openLink);
+                      platform::Transitions& transitions, screens::Subscriptions& subscriptions,
+                      const QString& supportEmail, OpenLink openLink);
     ~GettingStartedBox();
     GettingStartedBox(const GettingStartedBox&) = delete;
     GettingStartedBox& operator=(const GettingStartedBox&) = delete;
@@ -78,6 +80,7 @@ private:
     platform::DisplayGroup* backgroundLayer_;
     platform::DisplayGroup* boxLayer_;
     platform::Transitions& transitions_;
+    screens::Subscriptions& subs_;
     QString supportEmail_;
     OpenLink openLink_;
     platform::DisplayRect* background_ = nullptr;
@@ -86,10 +89,10 @@ private:
     platform::DisplayImage* linkIcon_ = nullptr;
     int infoPageNum_ = 0;
     std::optional<std::string_view> link_;
-    platform::TransitionId fade_ = 0;
-    platform::ListenerId okListener_ = 0;
-    platform::ListenerId linkListener_ = 0;
-    platform::ListenerId backgroundListener_ = 0;
+    screens::Subscriptions::Id fade_ = 0;
+    screens::Subscriptions::Id okListener_ = 0;
+    screens::Subscriptions::Id linkListener_ = 0;
+    screens::Subscriptions::Id backgroundListener_ = 0;
 };
 
 } // namespace velkor::menu

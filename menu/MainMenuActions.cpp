@@ -7,10 +7,10 @@
 #include "app/Frame.h"
 #include "app/FrameServices.h"
 #include "app/SceneNames.h"
-#include "app/SettingsKeys.h"
 #include "base/Log.h"
 #include "menu/OptionsRelayScene.h"
 #include "model/Constants.h"
+#include "model/SettingsKeys.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
 #include "platform/SceneManager.h"
@@ -81,11 +81,15 @@ MainMenuActions::MainMenuActions(AppServices& services, screens::Subscriptions& 
     userMenu_ = widgets::UIControl_PopupMenu::create(view.layers.popups, ctx, stage, kMenuItemHeight, kMenuMinWidth,
                                                      onSelection);
     prompt_ = widgets::UIControl_GetString::create(view.layers.base, ctx, stage);
-    tipBox_ = widgets::UIControl_Notification::create(view.layers.tips, ctx, stage, s_.app.config);
+    ConfigManager& config = s_.app.config;
+    tipBox_ = widgets::UIControl_Notification::create(
+        view.layers.tips, ctx, stage,
+        widgets::TipRecord{[&config](const std::string& id) { return isOn(config.getToggle(id)); },
+                           [&config](const std::string& id) { config.setToggle(id, true); }});
     tipBox_->setPosition(0, 16);
     const nlohmann::json email = s_.app.config.getValue(keys::SupportEmail);
     infoBox_ = std::make_unique<GettingStartedBox>(
-        view.layers.infoBackground, view.layers.infoBox, ctx, stage, s_.transitions,
+        view.layers.infoBackground, view.layers.infoBox, ctx, stage, s_.transitions, subs_,
         email.is_string() ? QString::fromStdString(email.get<std::string>()) : QString(),
         [this](std::string_view path) { openMakerPage(path); });
 

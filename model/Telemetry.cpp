@@ -68,10 +68,10 @@ void Telemetry::resetPlayerTelemetry()
     timingCount = 0;
 }
 
-PlayerRecord* Telemetry::carAtPosition(int pos)
+PlayerRecord* Telemetry::carAtPosition(int position)
 {
-    const int slot = raceOrder.get(pos);
-    return player.get(slot > 0 ? slot : pos);
+    const int slot = raceOrder.get(position);
+    return player.get(slot > 0 ? slot : position);
 }
 
 void initTelemetry(Telemetry& telemetry, HubState& hub)

@@ -131,7 +131,7 @@ struct Telemetry
 
     /// The car at race position `pos`: player[raceOrder[pos]], or player[pos] when that entry is 0 or less.
     /// nullptr when neither names a slot 1..64.
-    PlayerRecord* carAtPosition(int pos);
+    PlayerRecord* carAtPosition(int position);
 
     /// Hands signal function `func` to the signal callbacks when `grp` is this device's group.
     /// The hub installs the handler; without one nothing happens.

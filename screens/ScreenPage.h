@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/FrameInput.h"
-#include "app/SettingsKeys.h"
 #include "model/Constants.h"
 #include "model/HubEvent.h"
+#include "model/SettingsKeys.h"
 #include "model/Telemetry.h"
 #include "platform/Scene.h"
 #include "screens/LayoutGestures.h"

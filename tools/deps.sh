@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libgl1-mesa-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format
     nlohmann-json3-dev fonts-dejavu-core
     # Fonts the build copies into the assets (tools/artwork/FontCopy.cpp)
     fonts-dseg fonts-comfortaa fonts-play fonts-b612 fonts-jetbrains-mono fonts-roboto-unhinted fonts-lato

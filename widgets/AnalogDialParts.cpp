@@ -1,6 +1,6 @@
 #include "widgets/AnalogDialParts.h"
 
-#include "app/ConfigManager.h"
+#include "model/SettingsView.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplaySnapshot.h"
 #include "platform/DisplayText.h"
@@ -19,16 +19,16 @@ namespace {
 
 constexpr double kDialSize = 512;
 
-Color faceColourOf(const ConfigManager* config)
+Color faceColourOf(const SettingsView* config)
 {
     return dialFaceColour(config != nullptr ? config->getValue(keys::AnalogGaugeColor) : nlohmann::json());
 }
 
 } // namespace
 
-AnalogDialParts::AnalogDialParts(DisplayGroup& group, const WidgetContext& ctx, const QString& caption,
+AnalogDialParts::AnalogDialParts(DisplayGroup& group, const WidgetContext& ctx, const QString& captionText,
                                  double captionSize, std::function<void()> onResume)
-    : ctx_(ctx), faceColour_(faceColourOf(ctx.config))
+    : ctx_(ctx), faceColour_(faceColourOf(ctx.settings))
 {
     body = addImage(&group, ctx, "tacho.png", kDialSize, kDialSize, 0, 0);
     face = addImage(&group, ctx, "tachoface.png", kDialSize, kDialSize, 0, 0);
@@ -38,8 +38,8 @@ AnalogDialParts::AnalogDialParts(DisplayGroup& group, const WidgetContext& ctx, 
     speed->setXScale(0.8);
     layer = new DisplaySnapshot(&group, ctx.display, kDialSize, kDialSize);
     scale_ = std::make_unique<DialScaleDrawing>(*layer, ctx.display, Font::file(toQString(kDialNumeralFontPath)));
-    this->caption =
-        addText(&group, ctx, caption, Font::file(toQString(kCaptionFontPath)), captionSize, -70, 62, kCaptionColour);
+    this->caption = addText(&group, ctx, captionText, Font::file(toQString(kCaptionFontPath)), captionSize, -70, 62,
+                            kCaptionColour);
     needle = addImage(&group, ctx, "tachoneedle.png", kDialSize, kDialSize, 0, 0);
 
     if (ctx.input != nullptr && onResume) {
@@ -57,7 +57,7 @@ void AnalogDialParts::applyColours(std::initializer_list<DisplayText*> lcdTexts)
 {
     if (destroyed_)
         return;
-    faceColour_ = faceColourOf(ctx_.config);
+    faceColour_ = faceColourOf(ctx_.settings);
     numeralColour_ = isBlackFace(faceColour_) ? kLightNumeral : kDarkNumeral;
     if (face != nullptr)
         face->setTint(faceColour_);

@@ -1,7 +1,7 @@
 #include "widgets/UIControl_BacklitGauge.h"
 
-#include "app/ConfigManager.h"
 #include "base/Log.h"
+#include "model/SettingsView.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
 #include "platform/FontCatalog.h"
@@ -63,13 +63,13 @@ void UIControl_BacklitGauge::setUnitStr(const QString& unit)
 
 void UIControl_BacklitGauge::updateOptions()
 {
-    face_ = dialFaceColour(ctx_.config ? ctx_.config->getValue(keys::AnalogGaugeColor) : nlohmann::json());
+    face_ = dialFaceColour(ctx_.settings ? ctx_.settings->getValue(keys::AnalogGaugeColor) : nlohmann::json());
     markings_ = dialMarkingsColour(face_);
     if (faceImage_ != nullptr)
         faceImage_->setTint(face_);
     if (markingsImage_ != nullptr)
         markingsImage_->setTint(markings_);
-    const bool degF = ctx_.config != nullptr && ctx_.config->isOn(keys::UseDegF);
+    const bool degF = ctx_.settings != nullptr && ctx_.settings->toggle(keys::UseDegF);
     setUnitStr(toQString(std::string(kDegreeSymbol) + (degF ? "F" : "C")));
 }
 

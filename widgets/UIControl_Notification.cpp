@@ -1,6 +1,5 @@
 #include "widgets/UIControl_Notification.h"
 
-#include "app/ConfigManager.h"
 #include "base/Log.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayRect.h"
@@ -27,11 +26,11 @@ constexpr double kPictureRoom = 80;
 } // namespace
 
 UIControl_Notification* UIControl_Notification::create(DisplayGroup* parentLayer, const WidgetContext& ctx,
-                                                       const StageGeometry& stage, ConfigManager& config)
+                                                       const StageGeometry& stage, TipRecord record)
 {
     if (!hasParentGroup(parentLayer, "UIControl_Notification"))
         return nullptr;
-    auto* tips = new UIControl_Notification(parentLayer, ctx, config);
+    auto* tips = new UIControl_Notification(parentLayer, ctx, std::move(record));
 
     tips->backdrop_ = addStageBackdrop(tips, stage, {0, 0, 0, 0.7});
     tips->backdrop_->addTouchListener(swallowTouch);
@@ -59,8 +58,8 @@ UIControl_Notification* UIControl_Notification::create(DisplayGroup* parentLayer
     return tips;
 }
 
-UIControl_Notification::UIControl_Notification(DisplayGroup* parent, const WidgetContext& ctx, ConfigManager& config)
-    : DisplayGroup(parent), display_(ctx.display), config_(config)
+UIControl_Notification::UIControl_Notification(DisplayGroup* parent, const WidgetContext& ctx, TipRecord record)
+    : DisplayGroup(parent), display_(ctx.display), record_(std::move(record))
 {}
 
 double UIControl_Notification::boxHeightFor(std::optional<double> pictureHeight)
@@ -78,7 +77,7 @@ void UIControl_Notification::show(const std::string& id, const QString& header, 
         logLine("[UIControl_Notification] tip without an id ignored: " + header.toStdString());
         return;
     }
-    if (velkor::isOn(config_.getToggle(id)))
+    if (record_.confirmed && record_.confirmed(id))
         return;
     queue_.push_back(Tip{id, header, body, image, imageW, imageH});
     showHead();
@@ -109,7 +108,8 @@ void UIControl_Notification::confirm()
 {
     if (queue_.empty())
         return;
-    config_.setToggle(queue_.front().id, true);
+    if (record_.confirm)
+        record_.confirm(queue_.front().id);
     queue_.pop_front();
     setVisible(false);
     showHead();

@@ -6,12 +6,11 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
-namespace velkor {
-class ConfigManager;
-}
+namespace velkor {}
 
 namespace velkor::platform {
 class DisplayContext;
@@ -38,6 +37,14 @@ struct Tip
     bool hasPicture() const { return !image.isEmpty() && imageW && imageH; }
 };
 
+/// Where the tip box keeps which tips were confirmed: `confirmed(id)` tells whether the tip's toggle is on (read
+/// without a default, so nothing is stored), `confirm(id)` sets it true and keeps it for later runs.
+struct TipRecord
+{
+    std::function<bool(const std::string& id)> confirmed;
+    std::function<void(const std::string& id)> confirm;
+};
+
 /// The modal tip box ("Did you know?"): shows queued tips one at a time, first in first out, over a dimming
 /// backdrop that consumes every touch. OK records the tip as confirmed (its toggle set true in the settings store)
 /// and shows the next; a confirmed tip is never queued again, in this run or later ones.
@@ -48,9 +55,8 @@ public:
     static constexpr double kBoxHeight = 256;
 
     /// The hidden tip box with an empty queue inside `parentLayer`; null, with a log line, without a parent.
-    /// `config` must outlive the box.
     static UIControl_Notification* create(platform::DisplayGroup* parentLayer, const WidgetContext& ctx,
-                                          const StageGeometry& stage, ConfigManager& config);
+                                          const StageGeometry& stage, TipRecord record);
 
     /// Queues a tip unless `id` is empty or its toggle is on already (read without a default, so nothing is
     /// stored), and shows the head of the queue unless a tip is on screen.
@@ -72,12 +78,12 @@ public:
     const platform::DisplayRect* backdrop() const { return backdrop_; }
 
 private:
-    UIControl_Notification(platform::DisplayGroup* parent, const WidgetContext& ctx, ConfigManager& config);
+    UIControl_Notification(platform::DisplayGroup* parent, const WidgetContext& ctx, TipRecord record);
     void showHead();
     void confirm();
 
     const platform::DisplayContext& display_;
-    ConfigManager& config_;
+    TipRecord record_;
     std::deque<Tip> queue_;
     platform::DisplayRect* backdrop_ = nullptr;
     platform::DisplayRect* box_ = nullptr;

@@ -1,6 +1,6 @@
 #include "widgets/UIControl_Speedo.h"
 
-#include "app/ConfigManager.h"
+#include "model/SettingsView.h"
 #include "model/Telemetry.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayText.h"
@@ -12,10 +12,10 @@ using namespace velkor::platform;
 
 namespace {
 
-bool readMph(ConfigManager* config)
+bool readMph(const SettingsView* config)
 {
     // Read without a default: an unset toggle means km/h and stays unset.
-    return config != nullptr && config->isOn(keys::UseMph);
+    return config != nullptr && config->toggle(keys::UseMph);
 }
 
 QString unitCaption(bool mph)
@@ -30,13 +30,13 @@ UIControl_Speedo* UIControl_Speedo::create(DisplayGroup* parent, const WidgetCon
 {
     if (!hasParentGroup(parent, "UIControl_Speedo"))
         return nullptr;
-    auto* speedo = new UIControl_Speedo(parent, ctx, sweep, readMph(ctx.config));
+    auto* speedo = new UIControl_Speedo(parent, ctx, sweep, readMph(ctx.settings));
     speedo->setPosition(x, y);
     return speedo;
 }
 
 UIControl_Speedo::UIControl_Speedo(DisplayGroup* parent, const WidgetContext& ctx, double sweep, bool mph)
-    : DisplayGroup(parent), config_(ctx.config), sweep_(sweep), mph_(mph),
+    : DisplayGroup(parent), config_(ctx.settings), sweep_(sweep), mph_(mph),
       parts_(*this, ctx, unitCaption(mph), 16, [this] { rebuild(); })
 {
     rebuild();

@@ -6,7 +6,7 @@
 
 namespace velkor {
 struct Telemetry;
-class ConfigManager;
+class SettingsView;
 } // namespace velkor
 
 namespace velkor::widgets {
@@ -51,7 +51,7 @@ private:
     UIControl_Speedo(platform::DisplayGroup* parent, const WidgetContext& ctx, double sweep, bool mph);
     void rebuild();
 
-    ConfigManager* config_;
+    const SettingsView* config_;
     double sweep_;
     bool mph_;
     AnalogDialParts parts_;

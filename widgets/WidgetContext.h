@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace velkor {
-class ConfigManager;
+class SettingsView;
 }
 
 namespace velkor::platform {
@@ -27,7 +27,7 @@ struct WidgetFonts
     platform::Font gear;
 };
 
-/// What a widget takes from the frame when it is made. `display` and `config` must outlive the widget.
+/// What a widget takes from the frame when it is made. `display` and `settings` must outlive the widget.
 struct WidgetContext
 {
     const platform::DisplayContext& display;
@@ -36,8 +36,8 @@ struct WidgetContext
     double stageWidth = 960;
     /// The selected game interface (INTERFACE_NONE when empty).
     std::function<int()> getInterface{};
-    /// The settings store; widgets that read settings fall back to the defaults without one.
-    ConfigManager* config = nullptr;
+    /// A read-only view of the settings; widgets that read settings fall back to the defaults without one.
+    const SettingsView* settings = nullptr;
     /// The millisecond clock (the aids strip's blinkers); without one the clock stands at 0.
     platform::TimeSource* time = nullptr;
     /// Property transitions (the lap list's fades); without them a fade ends at once.

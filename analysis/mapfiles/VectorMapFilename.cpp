@@ -1,7 +1,7 @@
 #include "analysis/mapfiles/VectorMapFilename.h"
 
-#include "model/Constants.h"
 #include "base/Log.h"
+#include "model/Constants.h"
 
 #include <charconv>
 #include <cmath>

@@ -3,8 +3,8 @@
 
 #include "analysis/TrackMapView.h"
 #include "analysis/mapfiles/VectorMap.h"
-#include "model/Constants.h"
 #include "base/Log.h"
+#include "model/Constants.h"
 #include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"

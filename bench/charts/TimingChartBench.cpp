@@ -3,9 +3,9 @@
 // caches directory (the desktop delivery, alert included).
 #include "app/ConfigManager.h"
 #include "base/Log.h"
-#include "model/Telemetry.h"
 #include "charts/ExportDelivery.h"
 #include "charts/UIControl_TimingChart.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/FakeTimeSource.h"
 #include "platform/NativeServices.h"

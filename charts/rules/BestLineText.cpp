@@ -1,6 +1,6 @@
 #include "charts/rules/BestLineText.h"
 
-#include "app/TimeTexts.h"
+#include "base/TimeTexts.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "charts/rules/LapChartExport.h"
 
-#include "app/TimeTexts.h"
+#include "base/TimeTexts.h"
 
 #include <array>
 #include <cstdio>

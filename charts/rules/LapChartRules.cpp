@@ -2,8 +2,8 @@
 
 #include "charts/rules/BestLineText.h"
 
-#include "app/TimeTexts.h"
 #include "base/Log.h"
+#include "base/TimeTexts.h"
 #include "model/Telemetry.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/Constants.h"
 #include "charts/rules/ChartTouchGesture.h"
 #include "charts/rules/LapLine.h"
 #include "charts/rules/LapTimes.h"
 #include "charts/rules/PersonalBestStore.h"
 #include "charts/rules/ScrollRange.h"
+#include "model/Constants.h"
 
 #include <array>
 #include <cstdint>

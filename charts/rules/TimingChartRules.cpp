@@ -1,10 +1,10 @@
 #include "charts/rules/TimingChartRules.h"
 
-#include "app/TimeTexts.h"
 #include "base/Log.h"
-#include "model/Telemetry.h"
+#include "base/TimeTexts.h"
 #include "base/Units.h"
 #include "charts/rules/Utf8Cut.h"
+#include "model/Telemetry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/Constants.h"
 #include "charts/rules/ChartTouchGesture.h"
 #include "charts/rules/LapChartRules.h"
 #include "charts/rules/TimingLine.h"
+#include "model/Constants.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "charts/rules/TimingExport.h"
 
-#include "app/TimeTexts.h"
-#include "model/Telemetry.h"
+#include "base/TimeTexts.h"
 #include "base/Units.h"
+#include "model/Telemetry.h"
 
 #include <array>
 #include <cmath>

@@ -515,3 +515,32 @@ TEST_F(ConfigStore, NamesThatAreNotUtf8AreStillWritten)
 
 } // namespace
 } // namespace velkor
+
+namespace velkor {
+namespace {
+
+using nlohmann::json;
+
+class ConfigTypes : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(ConfigTypes, AWriteOfAnotherTypeIsLoggedAndStoredAllTheSame)
+{
+    ConfigManager config(dir.path(), [] { return 0; });
+    test::LogCapture log;
+    config.setValue(keys::FontText, 12);
+    EXPECT_TRUE(log.contains("[CONFIG] FontText takes text, not 12"));
+    EXPECT_EQ(config.getValue(keys::FontText), 12) << "readers test what they read; nothing is lost";
+    log.lines.clear();
+    config.setValue(keys::AnalogGaugeColor, json::array({0.1, 0.1, 0.1, 1}));
+    config.setValue("PortOverride_Interface7", 30000);
+    config.setToggle(keys::UseMph, true);
+    config.setValue(keys::NextPagePadValue, "space");
+    EXPECT_TRUE(log.lines.empty()) << "values of their type, and names outside the table, pass quietly";
+}
+
+} // namespace
+} // namespace velkor

@@ -1,8 +1,8 @@
 #include "AppRig.h"
 
 #include "app/GameInterfaces.h"
-#include "model/Constants.h"
 #include "base/LimitedLog.h"
+#include "model/Constants.h"
 #include "support/LogCapture.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 // clock, a settings store in a temporary folder and an export delivery to fake native services.
 
 #include "app/ConfigManager.h"
-#include "model/Telemetry.h"
 #include "charts/ExportDelivery.h"
 #include "charts/UIControl_LapTimeChart.h"
+#include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayText.h"
 #include "platform/FakeTimeSource.h"

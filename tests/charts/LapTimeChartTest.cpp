@@ -1,6 +1,6 @@
 #include "ChartRig.h"
 
-#include "app/SettingsKeys.h"
+#include "model/SettingsKeys.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 

@@ -6,9 +6,9 @@
 #include "base/Log.h"
 #include "decoders/CompanionContext.h"
 #include "decoders/CompanionGames.h"
-#include "model/TelemetryHub.h"
 #include "fuzz/CompanionModelCheck.h"
 #include "fuzz/CompanionMutator.h"
+#include "model/TelemetryHub.h"
 #include "support/QuietHub.h"
 #include "support/R3eMessages.h"
 

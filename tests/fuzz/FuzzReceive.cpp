@@ -13,11 +13,11 @@
 #include "app/PlatformTimers.h"
 #include "app/RawStructPacketDecoder.h"
 #include "app/Receiver.h"
-#include "model/Constants.h"
 #include "base/Log.h"
+#include "decoders/TrackIdentification.h"
+#include "model/Constants.h"
 #include "model/NullHubServices.h"
 #include "model/TelemetryHub.h"
-#include "decoders/TrackIdentification.h"
 #include "platform/FakeTimeSource.h"
 #include "support/R3eMessages.h"
 

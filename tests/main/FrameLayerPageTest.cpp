@@ -4,10 +4,10 @@
 #include "AppHarness.h"
 
 #include "app/Frame.h"
+#include "dashboards/VehiclePage.h"
 #include "model/Constants.h"
 #include "model/HubEvent.h"
 #include "model/TelemetryHub.h"
-#include "dashboards/VehiclePage.h"
 
 #include <QPainter>
 

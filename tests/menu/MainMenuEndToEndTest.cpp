@@ -1,9 +1,9 @@
 #include "MenuFixture.h"
 
-#include "app/SettingsKeys.h"
 #include "app/TapLabel.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/VehiclePage.h"
+#include "model/SettingsKeys.h"
 #include "platform/DisplayImage.h"
 #include "platform/Snapshot.h"
 #include "support/F12016Datagram.h"

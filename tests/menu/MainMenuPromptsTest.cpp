@@ -1,6 +1,6 @@
 #include "MenuFixture.h"
 
-#include "app/SettingsKeys.h"
+#include "model/SettingsKeys.h"
 #include "platform/DisplayImage.h"
 #include "support/Loopback.h"
 #include "widgets/UIControl_GetString.h"

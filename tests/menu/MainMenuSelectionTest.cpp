@@ -1,6 +1,6 @@
 #include "MenuFixture.h"
 
-#include "app/SettingsKeys.h"
+#include "model/SettingsKeys.h"
 #include "model/TelemetryHub.h"
 #include "platform/DisplayRect.h"
 

@@ -1,8 +1,8 @@
 #include "platform/DisplayImage.h"
+#include "DisplayRenderSupport.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplaySprite.h"
 #include "support/LogCapture.h"
-#include "tests/platform/DisplayRenderSupport.h"
 
 #include <QPainter>
 #include <QtMath>

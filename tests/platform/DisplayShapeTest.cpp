@@ -1,9 +1,9 @@
+#include "DisplayRenderSupport.h"
 #include "platform/DisplayCircle.h"
 #include "platform/DisplayContainer.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayLine.h"
 #include "platform/DisplayRect.h"
-#include "tests/platform/DisplayRenderSupport.h"
 
 #include <gtest/gtest.h>
 

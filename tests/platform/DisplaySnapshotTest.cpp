@@ -1,8 +1,8 @@
 #include "platform/DisplaySnapshot.h"
+#include "DisplayRenderSupport.h"
 #include "platform/BrightnessFilter.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayRect.h"
-#include "tests/platform/DisplayRenderSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/DisplayText.h"
+#include "DisplayRenderSupport.h"
 #include "platform/DisplayContext.h"
 #include "platform/FontCatalog.h"
 #include "support/LogCapture.h"
-#include "tests/platform/DisplayRenderSupport.h"
 
 #include <QFontInfo>
 

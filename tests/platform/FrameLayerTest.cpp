@@ -2,6 +2,7 @@
 // frames that draw every object, and a change to an object the layer holds (tint, text, visibility, position,
 // turn, opacity, stacking, removal) takes it out of the layer at once, so nothing stale is ever shown.
 
+#include "DisplayRenderSupport.h"
 #include "platform/DisplayCircle.h"
 #include "platform/DisplayContainer.h"
 #include "platform/DisplayContext.h"
@@ -9,7 +10,6 @@
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "platform/Stage.h"
-#include "tests/platform/DisplayRenderSupport.h"
 
 #include <QCoreApplication>
 #include <QPainter>

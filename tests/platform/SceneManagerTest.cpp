@@ -54,42 +54,42 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SceneOrder,
                                                     [](auto&, SceneManager& m) { m.gotoScene("A"); },
                                                     {"A:create", "A:show:will#1", "A:show:did#1"}},
                                            Scenario{"goto_without_transition",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
-                                                        t.mark("B");
+                                                        rig.mark("B");
                                                         m.gotoScene("B");
                                                     },
                                                     {"A:create", "A:show:will#1", "A:show:did#1", "-- B", "A:hide:will",
                                                      "B:create", "B:show:will#1", "A:hide:did", "B:show:did#1"}},
                                            Scenario{"cross_fade_finishes_after_100ms",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
-                                                        t.mark("B");
+                                                        rig.mark("B");
                                                         m.gotoScene("B", kFade);
-                                                        t.advance(99);
-                                                        t.advance(1);
+                                                        rig.advance(99);
+                                                        rig.advance(1);
                                                     },
                                                     {"A:create", "A:show:will#1", "A:show:did#1", "-- B", "A:hide:will",
                                                      "B:create", "B:show:will#1", "-- +99", "A:hide:did",
                                                      "B:show:did#1", "-- +1"}},
                                            Scenario{"preloaded_scene_is_not_created_again",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
                                                         m.loadScene("B", {{"page", 3}});
                                                         m.loadScene("B");
-                                                        t.mark("B");
+                                                        rig.mark("B");
                                                         m.gotoScene("B");
                                                     },
                                                     {"A:create", "A:show:will#1", "A:show:did#1",
                                                      "B:create {\"page\":3}", "-- B", "A:hide:will", "B:show:will#1",
                                                      "A:hide:did", "B:show:did#1"}},
                                            Scenario{"removed_scene_starts_afresh",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
                                                         m.gotoScene("B");
                                                         m.gotoScene("A");
                                                         m.gotoScene("B");
-                                                        t.mark("remove A");
+                                                        rig.mark("remove A");
                                                         m.removeScene("A");
                                                         m.removeScene("A");
                                                         m.gotoScene("A");
@@ -101,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SceneOrder,
                                                      "-- remove A",   "A:destroy",     "B:hide:will",  "A:create",
                                                      "A:show:will#1", "B:hide:did",    "A:show:did#1"}},
                                            Scenario{"overlay_over_a_scene",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
-                                                        t.mark("overlay");
+                                                        rig.mark("overlay");
                                                         m.showOverlay("O1", {true, {{"page", 5}}});
-                                                        t.mark("hide");
+                                                        rig.mark("hide");
                                                         m.hideOverlay();
                                                         m.hideOverlay();
                                                     },
@@ -113,10 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SceneOrder,
                                                      "O1:create {\"page\":5}", "O1:show:will#1", "O1:show:did#1",
                                                      "-- hide", "O1:hide:will", "O1:hide:did", "O1:destroy"}},
                                            Scenario{"overlay_replacing_another",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
                                                         m.showOverlay("O1");
-                                                        t.mark("O2");
+                                                        rig.mark("O2");
                                                         m.showOverlay("O2");
                                                     },
                                                     {"A:create", "A:show:will#1", "A:show:did#1", "O1:create",
@@ -124,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SceneOrder,
                                                      "O1:hide:did", "O1:destroy", "O2:create", "O2:show:will#1",
                                                      "O2:show:did#1"}},
                                            Scenario{"goto_closes_the_overlay_first",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
                                                         m.showOverlay("O1");
-                                                        t.mark("B");
+                                                        rig.mark("B");
                                                         m.gotoScene("B");
                                                     },
                                                     {"A:create", "A:show:will#1", "A:show:did#1", "O1:create",
@@ -135,37 +135,37 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, SceneOrder,
                                                      "O1:hide:did", "O1:destroy", "A:hide:will", "B:create",
                                                      "B:show:will#1", "A:hide:did", "B:show:did#1"}},
                                            Scenario{"removing_the_overlay_closes_it",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
                                                         m.showOverlay("O1");
-                                                        t.mark("remove");
+                                                        rig.mark("remove");
                                                         m.removeScene("O1");
                                                     },
                                                     {"A:create", "A:show:will#1", "A:show:did#1", "O1:create",
                                                      "O1:show:will#1", "O1:show:did#1", "-- remove", "O1:hide:will",
                                                      "O1:hide:did", "O1:destroy"}},
                                            Scenario{"new_change_during_a_fade_finishes_it",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
                                                         m.gotoScene("B", kFade);
-                                                        t.advance(50);
+                                                        rig.advance(50);
                                                         m.gotoScene("C", kFade);
-                                                        t.advance(100);
+                                                        rig.advance(100);
                                                     },
                                                     {"A:create", "A:show:will#1", "A:show:did#1", "A:hide:will",
                                                      "B:create", "B:show:will#1", "-- +50",
                                                      "A:hide:did", "B:show:did#1", "B:hide:will", "C:create",
                                                      "C:show:will#1", "B:hide:did", "C:show:did#1", "-- +100"}},
                                            Scenario{"goto_the_current_scene_does_nothing",
-                                                    [](auto& t, SceneManager& m) {
+                                                    [](auto& rig, SceneManager& m) {
                                                         m.gotoScene("A");
-                                                        t.mark("again");
+                                                        rig.mark("again");
                                                         m.gotoScene("A", kFade);
-                                                        t.advance(200);
+                                                        rig.advance(200);
                                                     },
                                                     {"A:create", "A:show:will#1", "A:show:did#1", "-- again",
                                                      "-- +200"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SceneManagerTest, RequestFromAHandlerRunsAfterTheRunningStep)
 {

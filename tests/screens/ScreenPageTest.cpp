@@ -90,11 +90,11 @@ PageTraits kitTraits(bool layouts, HubRegistration hub = HubRegistration::WhileS
 class ScreenPageTest : public ScreenRig
 {
 protected:
-    void registerPage(bool layouts = false, HubRegistration hub = HubRegistration::WhileShown,
+    void registerPage(bool layouts = false, HubRegistration registration = HubRegistration::WhileShown,
                       platform::DisplayObject* outside = nullptr)
     {
-        scenes.registerScene("kitPage", [this, layouts, hub, outside] {
-            auto page = std::make_unique<KitPage>(services(), kitTraits(layouts, hub), calls);
+        scenes.registerScene("kitPage", [this, layouts, registration, outside] {
+            auto page = std::make_unique<KitPage>(services(), kitTraits(layouts, registration), calls);
             page->outside = outside;
             return page;
         });
@@ -196,20 +196,20 @@ TEST_F(ScreenPageTest, OwnerDroppedWithoutReleaseLeavesInertSources)
 {
     // The destructor path: the app's parts may be gone before the scenes are freed, so the owner drops its
     // callbacks without reaching the sources; what the sources still hold does nothing.
-    int calls = 0;
+    int fired = 0;
     auto owner = std::make_unique<Subscriptions>();
     auto* target = new platform::DisplayRect(nullptr, 0, 0, 10, 10);
     std::unique_ptr<platform::DisplayRect> targetOwner(target);
-    owner->hub(Until::Destroy, core, [&calls](const HubEvent&) { ++calls; });
-    owner->signal(Until::Destroy, core, [&calls](int) { ++calls; });
-    owner->timer(Until::Destroy, time, 100, [&calls] { ++calls; });
+    owner->hub(Until::Destroy, core, [&fired](const HubEvent&) { ++fired; });
+    owner->signal(Until::Destroy, core, [&fired](int) { ++fired; });
+    owner->timer(Until::Destroy, time, 100, [&fired] { ++fired; });
     platform::TransitionSpec move;
     move.x = 50;
     move.timeMs = 100;
-    move.onComplete = [&calls] { ++calls; };
+    move.onComplete = [&fired] { ++fired; };
     owner->transition(Until::Destroy, transitions, target, std::move(move));
-    owner->touchHook(Until::Destroy, frame, [&calls](const TouchInput&) { return ++calls > 0; });
-    const auto guarded = owner->guard<void()>(Until::Destroy, [&calls] { ++calls; });
+    owner->touchHook(Until::Destroy, frame, [&fired](const TouchInput&) { return ++fired > 0; });
+    const auto guarded = owner->guard<void()>(Until::Destroy, [&fired] { ++fired; });
     const std::size_t hubCount = core.dataCallbacks().size();
     owner.reset();
 
@@ -219,27 +219,27 @@ TEST_F(ScreenPageTest, OwnerDroppedWithoutReleaseLeavesInertSources)
     EXPECT_FALSE(frame.runtimeTouchHandler(TouchInput{}));
     guarded();
     time.advance(500);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(fired, 0);
 }
 
 TEST_F(ScreenPageTest, CallbackMayReleaseItselfOrItsOwner)
 {
     auto owner = std::make_unique<Subscriptions>();
-    int calls = 0;
+    int fired = 0;
     Subscriptions::Id self = 0;
     self = owner->timer(Until::Destroy, time, 10, [&] {
-        ++calls;
+        ++fired;
         owner->release(self);
     });
     owner->timer(
         Until::Destroy, time, 20,
         [&] {
-            ++calls;
+            ++fired;
             owner.reset();
         },
         3);
     time.advance(100);
-    EXPECT_EQ(calls, 2) << "the repeating timer stopped with its owner";
+    EXPECT_EQ(fired, 2) << "the repeating timer stopped with its owner";
 }
 
 } // namespace

@@ -150,8 +150,8 @@ TEST_F(ButtonTest, IconPlacementMovesTheLabelAsideByTheSameInset)
     }
 
     // Without both sizes, or with an image that cannot be loaded: no icon and a centred label.
-    for (const ButtonIcon& icon :
-         {ButtonIcon{"login.png", 0, 30, {}}, ButtonIcon{"login.png", 40, 0, {}}, ButtonIcon{"no-such-icon.png", 40, 30, {}}}) {
+    for (const ButtonIcon& icon : {ButtonIcon{"login.png", 0, 30, {}}, ButtonIcon{"login.png", 40, 0, {}},
+                                   ButtonIcon{"no-such-icon.png", 40, 30, {}}}) {
         UIControl_Button* button = make(icon);
         EXPECT_EQ(button->icon(), nullptr);
         EXPECT_EQ(button->label()->pos(), QPointF(100, -50));

@@ -143,7 +143,7 @@ protected:
     WidgetContext withSettings()
     {
         WidgetContext ctx = context();
-        ctx.config = &config;
+        ctx.settings = &config;
         return ctx;
     }
 

@@ -26,7 +26,7 @@ protected:
     WidgetContext instrumentContext()
     {
         WidgetContext ctx = context();
-        ctx.config = &config;
+        ctx.settings = &config;
         ctx.time = &clock;
         ctx.transitions = &transitions;
         ctx.input = &input;

@@ -13,6 +13,13 @@ namespace {
 
 using platform::TouchPhase;
 
+/// Confirmed tips kept in a settings store, as the main menu keeps them.
+TipRecord recordIn(ConfigManager& config)
+{
+    return {[&config](const std::string& id) { return isOn(config.getToggle(id)); },
+            [&config](const std::string& id) { config.setToggle(id, true); }};
+}
+
 class NotificationTest : public testing::TouchTest
 {
 protected:
@@ -21,13 +28,13 @@ protected:
 
     QTemporaryDir documents;
     ConfigManager config{documents.path(), [] { return 0; }};
-    UIControl_Notification* tips = UIControl_Notification::create(page, context(), geometry, config);
+    UIControl_Notification* tips = UIControl_Notification::create(page, context(), geometry, recordIn(config));
 };
 
 TEST_F(NotificationTest, BuiltHiddenWithAnEmptyQueue)
 {
     test::LogCapture log;
-    EXPECT_EQ(UIControl_Notification::create(nullptr, context(), geometry, config), nullptr);
+    EXPECT_EQ(UIControl_Notification::create(nullptr, context(), geometry, recordIn(config)), nullptr);
     EXPECT_TRUE(log.contains("You must specify a display group"));
 
     EXPECT_FALSE(tips->isShowing());
@@ -69,7 +76,7 @@ TEST_F(NotificationTest, TipsShowOneAfterAnotherAndOkRecordsEach)
     EXPECT_FALSE(tips->isShowing());
     ConfigManager reloaded(documents.path(), [] { return 0; });
     EXPECT_EQ(reloaded.getValue("TipPortOverride"), true) << "the settings file was written";
-    auto* later = UIControl_Notification::create(page, context(), geometry, reloaded);
+    auto* later = UIControl_Notification::create(page, context(), geometry, recordIn(reloaded));
     later->show("TipPortOverride", "Did you know?", "again");
     EXPECT_TRUE(later->queue().empty());
     EXPECT_TRUE(fellThrough.empty());

@@ -40,7 +40,7 @@ const StageGeometry kStage{};
 /// stand-in for the page content, so the dimming of the modal boxes shows.
 struct Exhibit
 {
-    explicit Exhibit(const DisplayContext& display) : display(display)
+    explicit Exhibit(const DisplayContext& context) : display(context)
     {
         page->setPos(kStage.centre());
         auto* content = new DisplayRect(page, 0, 40, 900, 520);
@@ -157,7 +157,10 @@ void prompt(Exhibit& e, bool open)
 
 void tips(Exhibit& e, bool open, ConfigManager& config)
 {
-    auto* box = UIControl_Notification::create(e.page, e.context(), kStage, config);
+    auto* box = UIControl_Notification::create(
+        e.page, e.context(), kStage,
+        TipRecord{[&config](const std::string& id) { return isOn(config.getToggle(id)); },
+                  [&config](const std::string& id) { config.setToggle(id, true); }});
     e.caption(open ? "UIControl_Notification: a tip with a picture" : "UIControl_Notification (hidden)");
     if (open) {
         box->show("GalleryTip", "Did you know?",

@@ -91,9 +91,12 @@ void steering(DisplayGroup* root, const WidgetContext& ctx, Telemetry& t, double
         panel->update(t);
 }
 
+// The store behind the widgets' read-only settings view: the backlit shots set the dial colour in it.
+ConfigManager* shotSettings = nullptr;
+
 void backlit(DisplayGroup* root, const WidgetContext& ctx, Telemetry& t, const nlohmann::json& colour)
 {
-    ctx.config->setValue(keys::AnalogGaugeColor, colour);
+    shotSettings->setValue(keys::AnalogGaugeColor, colour);
     t.oilKPA = 420;
     t.oilTemp = 104;
     if (auto* dial = UIControl_BacklitGauge::create("oil", root, ctx, 0, 0))
@@ -263,6 +266,7 @@ int main(int argc, char** argv)
     // The backlit dials read their colour from a settings store; this one lives in a scratch directory.
     QTemporaryDir settingsDir;
     ConfigManager config(settingsDir.path(), [] { return 0; });
+    shotSettings = &config;
     const DisplayContext display(AssetDirectory::standard(), scale);
     const WidgetContext ctx{display, WidgetFonts{}, 960, [] { return 0; }, &config};
 

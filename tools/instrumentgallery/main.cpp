@@ -48,7 +48,7 @@ struct Gallery
     {
         WidgetContext ctx{display};
         ctx.getInterface = [this] { return interfaceCode; };
-        ctx.config = &config;
+        ctx.settings = &config;
         ctx.time = &clock;
         ctx.transitions = &transitions;
         return ctx;

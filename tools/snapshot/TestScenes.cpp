@@ -1,4 +1,4 @@
-#include "tools/snapshot/TestScenes.h"
+#include "TestScenes.h"
 
 #include "platform/PaintedObject.h"
 #include "platform/PlaceholderScene.h"

@@ -1,9 +1,9 @@
+#include "TestScenes.h"
 #include "platform/FakeTimeSource.h"
 #include "platform/SceneManager.h"
 #include "platform/Snapshot.h"
 #include "platform/Stage.h"
 #include "platform/Transitions.h"
-#include "tools/snapshot/TestScenes.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "LapChartRig.h"
 
-#include "app/TimeTexts.h"
+#include "base/TimeTexts.h"
 #include "charts/rules/LapChartExport.h"
 
 namespace velkor::charts::testing {

@@ -2,8 +2,8 @@
 
 // A lap chart on a fake personal-best store, a stepped clock and a model the tests drive lap by lap.
 
-#include "model/Telemetry.h"
 #include "charts/rules/LapChartRules.h"
+#include "model/Telemetry.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

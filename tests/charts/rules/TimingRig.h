@@ -2,8 +2,8 @@
 
 // A live timing chart on a stepped clock with one-shot timers, and a model the tests fill car by car.
 
-#include "model/Telemetry.h"
 #include "charts/rules/TimingChartRules.h"
+#include "model/Telemetry.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

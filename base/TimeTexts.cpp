@@ -1,4 +1,4 @@
-#include "app/TimeTexts.h"
+#include "base/TimeTexts.h"
 
 #include "base/Log.h"
 #include "base/Units.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "decoders/NumberText.h"
+#include "base/NumberText.h"
 
 #include <optional>
 #include <string>
@@ -28,7 +28,6 @@ std::string zeroPaddedMsToTimeStr(std::optional<double> ms);
 std::string GLOBALFUNC_msToEventTimeStr(std::optional<double> ms);
 
 /// A number in its shortest form with at most 14 significant digits ("%.14g": 56, 85.432, -1).
-using decoders::numberText;
 
 /// True when `format` holds exactly one printf conversion of a real number (flags, width and precision
 /// allowed) and no other conversion.
