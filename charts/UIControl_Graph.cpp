@@ -233,6 +233,9 @@ bool UIControl_Graph::handleTouch(const platform::TouchEvent& event)
     if (!phase || destroyed_)
         return false;
     const bool handled = rules_.touch(*phase, event.id, event.x, event.y);
+    // The followed touch stays with the graph when the finger leaves it; a tap still passes on unconsumed.
+    if (*phase == GesturePhase::Began && rules_.gesture().followed() == event.id)
+        event.capture();
     sync();
     return handled;
 }
