@@ -19,8 +19,8 @@ using platform::DisplayText;
 namespace {
 
 constexpr double kHeaderLabelGap = 180;
-constexpr double kLabelSize = 14;
-constexpr double kValueSize = 16;
+constexpr double kLabelSize = 12;
+constexpr double kValueSize = 14;
 constexpr double kAxisLabelSize = 12;
 constexpr Color kReferenceYellow{0.78, 0.78, 0, 1};
 constexpr std::array<const char*, 3> kLabels{"Reference Tme:", "This Lap:", "Delta:"};
@@ -64,7 +64,7 @@ void UIControl_LapDeltaGraph::build()
         const double right = f.plotLeft + 96 + kHeaderLabelGap * static_cast<double>(i);
         addGraphText(this, ctx_.display, QString::fromLatin1(kLabels[i]), ctx_.fonts.text, kLabelSize, right, headerY,
                      1, white);
-        values_[i] = addGraphText(this, ctx_.display, QString(), ctx_.fonts.lapTimes, kValueSize, right + 6, headerY, 0,
+        values_[i] = addGraphText(this, ctx_.display, QString(), ctx_.fonts.lapTimes, kValueSize, right + 4, headerY, 0,
                                   i == 0 ? kReferenceYellow : white);
     }
     padlock_ = widgets::addImage(this, ctx_, "padlock.png", 24, 24, 0, headerY);
