@@ -180,13 +180,15 @@ void UIControl_Graph::sync()
     if (rules_.revision() == shownRevision_)
         return;
     shownRevision_ = rules_.revision();
-    const QString label = QString::fromStdString(rules_.lapLabel());
-    if (lapLabel_->text() != label)
-        lapLabel_->setText(label);
+    if (shownLabel_ != rules_.lapLabel()) {
+        shownLabel_ = rules_.lapLabel();
+        lapLabel_->setText(QString::fromStdString(shownLabel_));
+    }
     for (std::size_t i = 0; i < values_.size(); ++i) {
-        const QString v = QString::fromStdString(rules_.values()[i]);
-        if (values_[i]->text() != v)
-            values_[i]->setText(v);
+        if (shownValues_[i] != rules_.values()[i]) {
+            shownValues_[i] = rules_.values()[i];
+            values_[i]->setText(QString::fromStdString(shownValues_[i]));
+        }
     }
     marker_->setPosition(frame_.plotLeft + rules_.markerColumn(), frame_.plotTop);
     waiting_->setVisible(rules_.waitingShown());

@@ -10,6 +10,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,8 @@ private:
     std::array<platform::DisplayText*, TraceGraphRules::kTraceCount> values_{};
     std::vector<platform::DisplayText*> timeLabels_;
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
+    std::string shownLabel_ = "Lap 1";
+    std::array<std::string, TraceGraphRules::kTraceCount> shownValues_{};
     double shownOffset_ = 0;
     platform::ListenerId touchListener_ = 0;
     bool destroyed_ = false;

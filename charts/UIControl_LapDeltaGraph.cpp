@@ -165,9 +165,10 @@ void UIControl_LapDeltaGraph::sync()
     shownRevision_ = rules_.revision();
     const std::array<const std::string*, 3> texts{&rules_.referenceText(), &rules_.thisLapText(), &rules_.deltaText()};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QString s = QString::fromStdString(*texts[i]);
-        if (values_[i]->text() != s)
-            values_[i]->setText(s);
+        if (shownTexts_[i] != *texts[i]) {
+            shownTexts_[i] = *texts[i];
+            values_[i]->setText(QString::fromStdString(shownTexts_[i]));
+        }
     }
     const Color delta = graphColor(rules_.deltaColour());
     if (!(values_[2]->color() == delta))

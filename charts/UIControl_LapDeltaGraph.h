@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace velkor {
@@ -83,6 +84,7 @@ private:
     platform::DisplayImage* padlock_ = nullptr;
     platform::DisplayText* waiting_ = nullptr;
     std::array<platform::DisplayText*, 3> values_{};
+    std::array<std::string, 3> shownTexts_{};
     std::array<platform::DisplayText*, 5> yLabels_{};
     std::uint64_t shownRevision_ = ~std::uint64_t{0};
     std::uint64_t shownView_ = ~std::uint64_t{0};

@@ -164,7 +164,7 @@ void UIControl_StatsTable::updateLayout()
     }
 }
 
-void UIControl_StatsTable::reset(const void*)
+void UIControl_StatsTable::reset(const Telemetry*)
 {}
 
 void UIControl_StatsTable::destroy()

@@ -12,6 +12,10 @@
 #include <variant>
 #include <vector>
 
+namespace velkor {
+struct Telemetry;
+}
+
 namespace velkor::platform {
 class DisplayRect;
 class DisplayText;
@@ -53,7 +57,7 @@ public:
     /// nothing.
     void updateRow(int rowNum, std::span<const std::optional<StatsValue>> values = {});
     /// Nothing: rows and texts stay.
-    void reset(const void* telemetry = nullptr);
+    void reset(const Telemetry* telemetry = nullptr);
     /// Removes the rows, the column headers, the title, the bar and the box; the owner removes the group.
     void destroy();
 

@@ -141,6 +141,10 @@ TEST(StatsTable, TheGraphPagesTwoTablesAndTheirBoxes)
     EXPECT_DOUBLE_EQ(grow->band(1)->width(), 60) << "and its band keeps its width";
     grow->updateRow(2);
     EXPECT_NE(grow->cell(2, 1), nullptr);
+    // Cells keep the x their row was made with: row 1's first cell still stands where the narrow box put it.
+    EXPECT_DOUBLE_EQ(grow->cell(1, 0)->x(), -32 + 16);
+    EXPECT_DOUBLE_EQ(grow->cell(2, 0)->x(), -121 + 16);
+    EXPECT_DOUBLE_EQ(grow->cell(1, 0)->y(), grow->cell(2, 0)->y() - grow->rowHeight()) << "but move with their row";
 
     grow->destroy();
     EXPECT_EQ(grow->box(), nullptr);
