@@ -145,6 +145,9 @@ inline const Toggle UsePortraitForCar{"usePortraitForCar", false};
 /// The layout index (0 to 2) the race page and the light heads-up display show.
 inline const Value RacePageLayout{"RacePageLayout", 2};
 inline const Value LiteHudLayout{"LiteHudLayout", 0};
+/// The race page's clock of the time of day, and its 24-hour form ("%H:%M") instead of "%I:%M %p".
+inline const Toggle ShowClock{"ShowClock"};
+inline const Toggle Clock24Hour{"24HourClock"};
 
 // Timing page: the lap time chart.
 /// What the lap chart's gaps compare with: 0 the previous lap, 1 the session best, 2 the personal best, 3 the
