@@ -1,7 +1,7 @@
 #include "dashboards/FuelEstimator.h"
 
-#include "base/Log.h"
 #include "model/Constants.h"
+#include "base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "app/DataProcessor.h"
 #include "app/Frame.h"
 #include "app/NetworkManager.h"
+#include "model/Constants.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/VehiclePage.h"
-#include "model/Constants.h"
 #include "platform/DisplayText.h"
 
 #include <functional>
