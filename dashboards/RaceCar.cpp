@@ -39,6 +39,7 @@ constexpr Color kAheadGreen{0.27, 0.71, 0.04, 1};
 constexpr double kBiasWidth = 128;
 constexpr double kBiasHeight = 8;
 constexpr double kPedalPanelHalfHeight = 51; // "tbc.png" is 102 high, centred on the group's origin
+constexpr double kPedalPanelHeight = 2 * kPedalPanelHalfHeight;
 constexpr double kNameWidth = 300;
 constexpr double kNameHeight = 32;
 
@@ -187,8 +188,9 @@ RaceCar buildRaceCar(DisplayGroup* parent, const widgets::WidgetContext& ctx, co
     for (std::size_t i = 0; i < 3; ++i) {
         const double barTop = HH - 30 - barH;
         car.damage[i] = widgets::UIControl_Bar::create(layer, ctx, barX[i], barTop + barH / 2, 64, barH);
-        car.damageIcon[i] =
-            image(layer, ctx, icons[i], iconSize[i][0], iconSize[i][1], barX[i], barTop - iconSize[i][1] / 2 - 2);
+        // Drawn over the top of the bar: line art through which the fill shows.
+        car.damageIcon[i] = image(layer, ctx, icons[i], iconSize[i][0], iconSize[i][1], barX[i],
+                                  barTop + std::min(iconSize[i][1], barH) / 2);
     }
     const double valueY = HH - 64;
     const double captionY = HH - 40;
@@ -202,8 +204,17 @@ RaceCar buildRaceCar(DisplayGroup* parent, const widgets::WidgetContext& ctx, co
     place(car.waterCaption, 125, captionY);
     car.drs = widgets::UIControl_DRSKers::create(layer, ctx, 125, valueY, 76, 32);
     setShown(car.drs, false);
+    if (car.drs != nullptr) {
+        // Its boxes may reach left of its origin: the strip starts clear of the engine bar.
+        const double left = car.drs->mapRectToParent(car.drs->childrenBoundingRect()).left();
+        if (left < 24)
+            car.drs->setPosition(car.drs->x() + 24 - left, car.drs->y());
+    }
     car.fuelMix = text(layer, ctx, f.text, 20);
-    place(car.fuelMix, 125, captionY + 6);
+    // Centred below the strip as it draws (its boxes need not be centred on its origin).
+    const double stripMiddle =
+        car.drs != nullptr ? car.drs->mapRectToParent(car.drs->childrenBoundingRect()).center().x() : 125;
+    place(car.fuelMix, stripMiddle, HH - 20);
     car.fuelMix->setVisible(false);
 
     // Right column.
@@ -290,13 +301,14 @@ void applyRaceViewOptions(RaceCar& car, const FrameContext& g, const RaceView& v
         p -= 36;
         place(car.bias, HW - 94, p);
     }
-    // The pedal bars stand with their panel's bottom edge on the place.
+    // The pedal bars stand with their panel's bottom edge on the place; what follows stacks above the panel.
     p -= shortStage ? 65 : 70;
     const double pedalScale = shortStage ? 0.75 : 0.9;
     if (car.tbc != nullptr) {
         car.tbc->setScales(pedalScale, pedalScale);
         car.tbc->setPosition(HW - 95, p - kPedalPanelHalfHeight * pedalScale);
     }
+    p -= kPedalPanelHeight * pedalScale;
     setShown({car.tempAmb, car.tempTrack, car.ambientCaption, car.trackCaption}, v.airTrack);
     if (v.airTrack) {
         p -= 60;

@@ -71,7 +71,13 @@ void RacePage::applyOptions()
     ConfigManager& config = services().config;
     if (car_.speedUnit != nullptr) {
         car_.speedUnit->setText(widgets::toQString(o.speedUnit));
-        car_.speedUnit->setXScale(o.useMph ? 1 : 0.8);
+        // "km/h" is narrowed to 80 %; either text is squeezed further when it would pass the stage's edge.
+        const double room = globals().HALF_WIDTH - 4 - car_.speedUnit->x();
+        const double natural = car_.speedUnit->naturalWidth();
+        double scale = o.useMph ? 1 : 0.8;
+        if (natural * scale > room && natural > 0)
+            scale = room / natural;
+        car_.speedUnit->setXScale(scale);
     }
     const QString symbol = widgets::toQString(o.tempSymbol);
     liveOptions_.tempSymbol = o.tempSymbol;
