@@ -53,6 +53,13 @@ inline const Value CloudDeveloperAccount{"CloudDeveloperAccount", ""};
 inline const Value CloudDeviceSeed{"CloudDeviceSeed", ""};
 /// The key of the device identifier's HMAC. Changing it gives every device a new identifier.
 inline const Value CloudDeviceIdKey{"CloudDeviceIdKey", "velkor.cloud.device-id.v1"};
+/// The cloud account's e-mail and password as earlier versions stored them (Base64 of the shifted bytes); read
+/// once, moved to the keychain and emptied.
+inline const Value OldCredentialEmail{"VLCLU", ""};
+inline const Value OldCredentialPassword{"VLCLP", ""};
+/// The 16 byte offsets by which earlier versions shifted the bytes of the old credential form, used cyclically.
+inline const Value OldCredentialOffsets{
+    "OldCredentialOffsets", nlohmann::json::array({23, 5, 41, 17, 9, 33, 2, 28, 14, 37, 11, 19, 6, 30, 25, 3})};
 /// The cloud service's web site for people (account portal: racing history), http or https.
 inline const Value CloudWebSite{"CloudWebSite", ""};
 /// The product's own web page, opened by "Yes" of the rate prompt where the platform has no app store.

@@ -3,8 +3,9 @@
 #include "app/CompanionDecoderSet.h"
 #include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
-#include "cloud/CloudManagerStandIn.h"
+#include "cloud/KeychainSecretStore.h"
 #include "cloud/LoginPageStandIn.h"
+#include "cloud/VLCloudManager.h"
 #include "dashboards/DashboardPageStandIn.h"
 #include "dashboards/VehiclePage.h"
 #include "menu/MainMenuPage.h"
@@ -43,10 +44,12 @@ PlatformInfo currentPlatform()
 AppParts appParts()
 {
     AppParts parts;
-    // The web client goes out over Qt's network access, with the default time-out.
+    // The web client goes out over Qt's network access, with the default time-out; the credentials live in the
+    // system keychain.
     parts.cloud = [](const CloudDeps& deps) {
-        return std::make_unique<cloud::CloudManagerStandIn>(deps, std::make_unique<platform::QtHttpClient>(),
-                                                            platform::machineId());
+        return std::make_unique<cloud::VLCloudManager>(
+            deps, std::make_unique<platform::QtHttpClient>(), platform::machineId(),
+            std::make_shared<cloud::KeychainSecretStore>(QString::fromUtf8(cloud::VLCloudManager::KEYCHAIN_SERVICE)));
     };
     // The companion's JSON decoders read the games' lookup files from the resource directory.
     parts.companion = [](TelemetryHub& hub) {
