@@ -63,6 +63,8 @@ bool VLCloudManager::signInAgain()
 void VLCloudManager::signedIn(const CloudWebClient::SignInOutcome& outcome)
 {
     if (outcome.slotted) {
+        // The page's result is the latest word: a sign-in of the app's own started before it is not used.
+        ++generation_;
         if (outcome.ok) {
             succeeded(outcome, outcome.email, slotPassword_);
         } else {
