@@ -22,8 +22,17 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace velkor {
+/// Failure messages name the e-mail and only the length of the password.
+inline void PrintTo(const StoredCredentials& c, std::ostream* os)
+{
+    *os << "(\"" << c.email << "\", a password of " << c.password.size() << " characters)";
+}
+} // namespace velkor
 
 namespace velkor::cloud::testing {
 
