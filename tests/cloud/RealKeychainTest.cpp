@@ -13,9 +13,9 @@ class RealKeychain : public AccountFixture
 protected:
     void SetUp() override
     {
+        AccountFixture::SetUp();
         if (!qEnvironmentVariableIsSet("VELKOR_REAL_KEYCHAIN"))
             GTEST_SKIP() << "set VELKOR_REAL_KEYCHAIN=1 inside a session with an unlocked keyring";
-        AccountFixture::SetUp();
     }
 
     /// A manager on the session's keychain, under a service name of the check's own.
