@@ -30,9 +30,8 @@ class FakeCloud : public CloudManager
 public:
     std::optional<std::string> loggedIn() const override { return email; }
     void CheckForUpdates(UpdateReplyHandler) override {}
-    void authenticate(SignInHandler handler, const std::string& e, const std::string& pwd) override
+    void authenticate(SignInHandler handler, const std::string&, const std::string&) override
     {
-        signIns.push_back({e, pwd});
         pendingSignIn = std::move(handler);
     }
     void logout(LogoutHandler handler) override
@@ -51,7 +50,6 @@ public:
     std::optional<bool> monitoring;
     int logouts = 0;
     StoredCredentials stored;
-    std::vector<StoredCredentials> signIns;
     SignInHandler pendingSignIn;
 };
 
