@@ -66,6 +66,8 @@ void VLCloudManager::signedIn(const CloudWebClient::SignInOutcome& outcome)
         // The page's result is the latest word: a sign-in of the app's own started before it is not used.
         ++generation_;
         if (outcome.ok) {
+            // The slot's own credentials: a refused sign-in of the app's own may have forgotten the remembered ones
+            // while this one was on its way.
             succeeded(outcome, outcome.email, slotPassword_);
         } else {
             if (outcome.callback)

@@ -36,7 +36,8 @@ struct UploadQueueHooks
 /// A sign-in sets the remembered e-mail and password from its arguments. Success keeps the token, stores the
 /// credentials, restarts the idle timer and then calls back; failure calls back and forgets the remembered
 /// credentials (the token and the stored ones stay). The app's own sign-in without callback (after an upload was
-/// refused) never takes the page's slot: its result is dropped when another sign-in or a logout came after it.
+/// refused) never takes the page's slot: its result is dropped when another sign-in, the result of a sign-in with
+/// callback or a logout came after it started.
 class VLCloudManager : public CloudManager
 {
 public:
@@ -106,7 +107,8 @@ private:
     Remembered remembered_;
     /// The password of the slot's sign-in (the slot itself holds its callback and e-mail).
     std::string slotPassword_;
-    /// Counts sign-ins and logouts: what came later wins over a sign-in without callback.
+    /// Counts sign-ins, results of sign-ins with callback and logouts: what came later wins over a sign-in
+    /// without callback.
     std::uint64_t generation_ = 0;
     std::map<std::uint64_t, Unslotted> unslotted_;
     platform::TimerId idleTimer_ = 0;
