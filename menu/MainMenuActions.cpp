@@ -150,8 +150,7 @@ void MainMenuActions::onPopupSelection(const nlohmann::json& tag)
     } else if (action == "AccountSettings") {
         showDeviceOverlay();
     } else if (action == "Logout") {
-        s_.cloud.logout();
-        s_.scenes.gotoScene(std::string(scenes::LoginPage));
+        s_.cloud.logout([this](bool, const std::string&) { s_.scenes.gotoScene(std::string(scenes::LoginPage)); });
     }
 }
 

@@ -47,6 +47,9 @@ std::vector<SettingSpec> makeTable()
         spec(CloudDeveloperAccount),
         spec(CloudDeviceSeed),
         spec(CloudDeviceIdKey),
+        spec(OldCredentialEmail),
+        spec(OldCredentialPassword),
+        spec(OldCredentialOffsets),
         spec(CloudWebSite),
         spec(ProductWebPage),
         spec(AppStoreIdIos),
@@ -147,6 +150,8 @@ std::string_view typeName(SettingType type)
         return "text";
     case SettingType::Colour:
         return "colour";
+    case SettingType::Numbers:
+        return "list of numbers";
     }
     return "?";
 }
@@ -164,6 +169,9 @@ bool hasType(const SettingSpec& spec, const nlohmann::json& value)
         return value.is_string();
     case SettingType::Colour:
         return value.is_array() && value.size() == 4 &&
+               std::all_of(value.begin(), value.end(), [](const nlohmann::json& v) { return v.is_number(); });
+    case SettingType::Numbers:
+        return value.is_array() &&
                std::all_of(value.begin(), value.end(), [](const nlohmann::json& v) { return v.is_number(); });
     }
     return false;

@@ -19,7 +19,8 @@ enum class SettingType
     Toggle, ///< true or false (any other stored value reads as on, see isOn)
     Number,
     Text,
-    Colour, ///< four numbers 0 to 1: red, green, blue, opacity
+    Colour,  ///< four numbers 0 to 1: red, green, blue, opacity
+    Numbers, ///< a list of numbers
 };
 
 /// The range of a number the options overlay sets with a slider, in stored units.
@@ -118,6 +119,14 @@ inline const Value CloudDeveloperAccount{"CloudDeveloperAccount", "", Text};
 inline const Value CloudDeviceSeed{"CloudDeviceSeed", "", Text};
 /// The key of the device identifier's HMAC. Changing it gives every device a new identifier.
 inline const Value CloudDeviceIdKey{"CloudDeviceIdKey", "velkor.cloud.device-id.v1", Text};
+/// The cloud account's e-mail and password as earlier versions stored them (Base64 of the shifted bytes); read
+/// once, moved to the keychain and emptied.
+inline const Value OldCredentialEmail{"VLCLU", "", Text};
+inline const Value OldCredentialPassword{"VLCLP", "", Text};
+/// The 16 byte offsets by which earlier versions shifted the bytes of the old credential form, used cyclically.
+inline const Value OldCredentialOffsets{
+    "OldCredentialOffsets", nlohmann::json::array({23, 5, 41, 17, 9, 33, 2, 28, 14, 37, 11, 19, 6, 30, 25, 3}),
+    SettingType::Numbers};
 /// The cloud service's web site for people (account portal: racing history), http or https.
 inline const Value CloudWebSite{"CloudWebSite", "", Text};
 /// The product's own web page, opened by "Yes" of the rate prompt where the platform has no app store.

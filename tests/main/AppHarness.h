@@ -7,6 +7,7 @@
 #include "app/TapLabel.h"
 #include "app/VelkorApp.h"
 #include "cloud/LoginPageStandIn.h"
+#include "cloud/VLCloudManager.h"
 #include "main/AppAssembly.h"
 #include "menu/MainMenuPage.h"
 #include "model/ScreenSleepControl.h"
@@ -16,7 +17,9 @@
 #include "platform/FakeTimeSource.h"
 #include "platform/Input.h"
 #include "platform/NativeServices.h"
+#include "platform/QtHttpClient.h"
 #include "platform/SceneManager.h"
+#include "platform/SecretStore.h"
 #include "platform/Stage.h"
 #include "platform/Transitions.h"
 #include "support/LogCapture.h"
@@ -42,6 +45,18 @@ public:
     std::vector<bool> calls;
 };
 
+/// Main's parts with the cloud account's credentials in memory: tests never reach the system keychain.
+inline AppParts testParts()
+{
+    AppParts parts = appParts();
+    parts.cloud = [](const CloudDeps& deps) {
+        return std::make_unique<cloud::VLCloudManager>(deps, std::make_unique<platform::QtHttpClient>(),
+                                                       QByteArray("test-machine"),
+                                                       std::make_shared<platform::MemorySecretStore>());
+    };
+    return parts;
+}
+
 /// The assembled app (every scene of main registered) over a fake clock, fake native services and a stage
 /// without a window. The receiver binds and probes on loopback only. One per test (or per table case).
 class TestApp
@@ -66,8 +81,8 @@ public:
     }
 
     /// Makes and starts the app on `platform` (desktop Linux unless told otherwise) with the subsystems' parts
-    /// (main's unless a test brings its own, e.g. a cloud manager that is signed in).
-    void start(PlatformInfo platform = {}, AppParts parts = appParts())
+    /// (main's with the credentials in memory unless a test brings its own, e.g. a cloud manager that is signed in).
+    void start(PlatformInfo platform = {}, AppParts parts = testParts())
     {
         NetworkOptions network;
         network.bindAddress = "127.0.0.1";

@@ -1,7 +1,7 @@
 #include "AppHarness.h"
 
-#include "cloud/CloudManagerStandIn.h"
 #include "cloud/CloudWebClient.h"
+#include "cloud/VLCloudManager.h"
 #include "platform/QtHttpClient.h"
 #include "support/web/FakeWebService.h"
 #include "support/web/LoopbackNetworkAccess.h"
@@ -19,8 +19,9 @@ AppParts loopbackParts(test::LoopbackNetworkAccess& network)
 {
     AppParts parts = appParts();
     parts.cloud = [&network](const CloudDeps& deps) {
-        return std::make_unique<cloud::CloudManagerStandIn>(deps, std::make_unique<platform::QtHttpClient>(&network),
-                                                            QByteArray("test-machine"));
+        return std::make_unique<cloud::VLCloudManager>(deps, std::make_unique<platform::QtHttpClient>(&network),
+                                                       QByteArray("test-machine"),
+                                                       std::make_shared<platform::MemorySecretStore>());
     };
     return parts;
 }
