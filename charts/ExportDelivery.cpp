@@ -62,4 +62,19 @@ ExportDeliveryParts exportDeliveryParts(AppServices& services)
                                services.app.wallClockSeconds};
 }
 
+std::optional<ExportFormat> exportFormatFor(std::string_view statsFormat, const ExportDelivery* delivery,
+                                            std::string_view chart)
+{
+    const std::optional<ExportFormat> format = exportFormatNamed(statsFormat);
+    if (!format) {
+        logLine("[Timing] " + std::string(chart) + " - unknown export format \"" + std::string(statsFormat) + "\"");
+        return std::nullopt;
+    }
+    if (delivery == nullptr) {
+        logLine("[Timing] " + std::string(chart) + " - no export delivery, nothing exported");
+        return std::nullopt;
+    }
+    return format;
+}
+
 } // namespace velkor::charts

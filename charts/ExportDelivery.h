@@ -2,9 +2,12 @@
 
 #include "app/AppContext.h"
 #include "app/PlatformInfo.h"
+#include "charts/rules/LapChartExport.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace velkor {
 struct AppServices;
@@ -66,6 +69,11 @@ public:
 private:
     ExportDeliveryParts p_;
 };
+
+/// The format `statsFormat` names ("csv" or "text") when it names one and `delivery` is there to take the export;
+/// otherwise nothing, with a log line naming the chart `chart` ("LapTimeChart").
+std::optional<ExportFormat> exportFormatFor(std::string_view statsFormat, const ExportDelivery* delivery,
+                                            std::string_view chart);
 
 /// The app's own services for a delivery: the platform, directories, alerts, opener, clipboard copy and clock.
 ExportDeliveryParts exportDeliveryParts(AppServices& services);
