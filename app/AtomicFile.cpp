@@ -13,9 +13,19 @@
 namespace velkor {
 namespace {
 
-void logFailure(const char* what, const QString& path, const QString& reason)
+/// The temporaries Qt makes for a file: its name, a dot and six letters or digits.
+bool isTemporaryOf(const QString& candidate, const QString& name)
 {
-    logLine(std::string("[FILE] ") + what + " " + path.toStdString() + ": " + reason.toStdString());
+    constexpr qsizetype kRandomChars = 6;
+    if (candidate.size() != name.size() + 1 + kRandomChars || !candidate.startsWith(name) ||
+        candidate.at(name.size()) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = name.size() + 1; i < candidate.size(); ++i) {
+        const QChar c = candidate.at(i);
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -24,12 +34,23 @@ AtomicFile::AtomicFile(QString path, BeforeReplace beforeReplace)
     : path_(std::move(path)), beforeReplace_(std::move(beforeReplace))
 {}
 
+QString AtomicFile::badPath(const QString& path, int copy)
+{
+    return copy <= 1 ? path + QStringLiteral(".bad") : path + QStringLiteral(".bad.") + QString::number(copy);
+}
+
 std::optional<QByteArray> AtomicFile::read() const
 {
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    if (QFileInfo(path_).isDir() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+AtomicFile::WriteResult AtomicFile::fail(WriteResult result, QString reason)
+{
+    error_ = std::move(reason);
+    return result;
 }
 
 bool AtomicFile::keepDamagedCopy()
@@ -39,14 +60,19 @@ bool AtomicFile::keepDamagedCopy()
         damaged_ = false;
         return true;
     }
-    const QString bad = badPath(path_);
+    // The first free slot; with every slot taken the newest copy gives way, so the earliest originals stay.
+    int slot = 1;
+    while (slot < MaxDamagedCopies && QFileInfo::exists(badPath(path_, slot)))
+        ++slot;
+    const QString bad = badPath(path_, slot);
     if (QFileInfo::exists(bad) && !QFile::remove(bad)) {
-        logFailure("Could not replace the damaged copy", bad, QStringLiteral("it cannot be removed"));
+        error_ = QStringLiteral("the damaged copy ") + bad + QStringLiteral(" cannot be replaced");
         return false;
     }
     QFile original(path_);
     if (!original.copy(bad)) {
-        logFailure("Could not keep damaged file as", bad, original.errorString());
+        error_ =
+            QStringLiteral("the damaged file cannot be kept as ") + bad + QStringLiteral(": ") + original.errorString();
         return false;
     }
     logLine("[FILE] Kept damaged " + path_.toStdString() + " as " + bad.toStdString());
@@ -56,6 +82,7 @@ bool AtomicFile::keepDamagedCopy()
 
 AtomicFile::WriteResult AtomicFile::write(QByteArrayView content)
 {
+    error_.clear();
     // The damaged original stays in place until it has been copied, so a failure here loses nothing.
     if (damaged_ && !keepDamagedCopy())
         return WriteResult::Failed;
@@ -63,26 +90,73 @@ AtomicFile::WriteResult AtomicFile::write(QByteArrayView content)
     const QFileInfo info(path_);
     QDir().mkpath(info.absolutePath());
 
+    // Unbuffered: every write reaches the temporary at once and reports what it really wrote. A buffered write
+    // would report the whole size and fail only in the flush inside commit(), which Qt does not check, and an
+    // empty or cut temporary would replace the file.
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logFailure("Could not create a temporary for", path_, file.errorString());
-        return WriteResult::OpenFailed;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(WriteResult::OpenFailed, file.errorString());
+    qsizetype written = 0;
+    while (written < content.size()) {
+        const qint64 n = file.write(content.data() + written, content.size() - written);
+        if (n <= 0)
+            break;
+        written += static_cast<qsizetype>(n);
     }
-    if (file.write(content.data(), content.size()) != content.size()) {
-        logFailure("Could not write", path_, file.errorString());
+    if (written != content.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("only %1 of %2 bytes written").arg(written).arg(content.size());
         file.cancelWriting();
-        return WriteResult::Failed;
+        return fail(WriteResult::Failed, reason);
     }
     if (beforeReplace_ && !beforeReplace_(path_)) {
-        logFailure("Abandoned the write of", path_, QStringLiteral("stopped before replacing the file"));
         file.cancelWriting();
-        return WriteResult::Failed;
+        return fail(WriteResult::Failed, QStringLiteral("stopped before replacing the file"));
     }
-    if (!file.commit()) {
-        logFailure("Could not replace", path_, file.errorString());
-        return WriteResult::Failed;
-    }
+    if (!file.commit())
+        return fail(WriteResult::Failed, file.errorString());
     return WriteResult::Written;
+}
+
+int AtomicFile::removeStaleTemporaries() const
+{
+    const QFileInfo info(path_);
+    const QString name = info.fileName();
+    QDir folder = info.absoluteDir();
+    int removed = 0;
+    const QStringList candidates =
+        folder.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& candidate : candidates) {
+        if (!isTemporaryOf(candidate, name))
+            continue;
+        if (folder.remove(candidate)) {
+            ++removed;
+            logLine("[FILE] Removed " + folder.filePath(candidate).toStdString() + ", left by an unfinished write");
+        }
+    }
+    return removed;
+}
+
+std::optional<QString> AtomicFile::unwritableReason() const
+{
+    const QFileInfo info(path_);
+    if (info.isDir())
+        return path_ + QStringLiteral(" is a folder");
+    // The nearest folder that exists decides: the rest of the path is made by the first write.
+    QString folder = info.absolutePath();
+    while (!QFileInfo::exists(folder)) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        return folder + QStringLiteral(" is not a folder");
+    if (!folderInfo.isWritable())
+        return folder + QStringLiteral(" is not writable");
+    return std::nullopt;
 }
 
 } // namespace velkor

@@ -88,7 +88,10 @@ void ButtonMap::check(const Telemetry& telemetry, const Press& press)
 
 void ButtonMap::processBtnMap(PadWord type, std::uint32_t masked, const Press& press)
 {
-    logLine("processBtnMap btnType " + std::to_string(static_cast<int>(type)) + ", btnValue " + std::to_string(masked));
+    limitedLog_.log("word", [type, masked] {
+        return "processBtnMap btnType " + std::to_string(static_cast<int>(type)) + ", btnValue " +
+               std::to_string(masked);
+    });
     // By index: a signal callback may refresh the configuration and replace the list under this loop.
     for (std::size_t i = 0; i < assignments_.size(); ++i) {
         ButtonAssignment& a = assignments_[i];
@@ -97,7 +100,8 @@ void ButtonMap::processBtnMap(PadWord type, std::uint32_t masked, const Press& p
         }
         const std::uint64_t value = a.value;
         const bool pressed = masked % (2 * value) >= value;
-        logLine(std::string(" - matched type, bPressed = ") + (pressed ? "true" : "false"));
+        limitedLog_.log(pressed ? "pressed" : "released",
+                        std::string(" - matched type, bPressed = ") + (pressed ? "true" : "false"));
         if (pressed == a.pressed) {
             continue;
         }

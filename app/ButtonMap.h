@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LimitedLog.h"
 #include "model/Telemetry.h"
 
 #include <nlohmann/json.hpp>
@@ -68,6 +69,8 @@ private:
     static std::size_t index(PadWord type) { return static_cast<std::size_t>(type); }
 
     std::vector<ButtonAssignment> assignments_;
+    // The button words come from datagrams: their lines are limited to one per reason per second.
+    LimitedLog limitedLog_;
     std::array<Word, 3> words_{};
 };
 

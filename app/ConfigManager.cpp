@@ -88,18 +88,45 @@ template <typename HasForm> void loadTable(AtomicFile& file, const char* tableNa
     file.markDamaged();
 }
 
-void saveTable(AtomicFile& file, const char* tableName, const json& table)
+// Writes one table; false when the file kept its old content. A failure is logged once, when a run of failed writes
+// begins (a full disk fails every save until space is freed); the next successful write ends the run.
+bool saveTable(AtomicFile& file, const char* tableName, const json& table, bool& failing)
 {
-    switch (file.write(encode(table))) {
-    case AtomicFile::WriteResult::Written:
-        return;
-    case AtomicFile::WriteResult::OpenFailed:
-        logLine(std::string("Could not open ") + tableName + " for update");
-        return;
-    case AtomicFile::WriteResult::Failed:
-        logLine(std::string("Could not write ") + tableName + " update");
+    const AtomicFile::WriteResult result = file.write(encode(table));
+    if (result == AtomicFile::WriteResult::Written) {
+        if (failing)
+            logLine(std::string("[CONFIG] ") + tableName + " saved again");
+        failing = false;
+        return true;
+    }
+    if (!failing) {
+        const char* what = result == AtomicFile::WriteResult::OpenFailed ? "Could not open " : "Could not write ";
+        const char* tail = result == AtomicFile::WriteResult::OpenFailed ? " for update" : " update";
+        logLine(what + std::string(tableName) + tail + ": " + QDir::toNativeSeparators(file.path()).toStdString() +
+                ": " + file.errorString().toStdString() + "; the file keeps its earlier content");
+    }
+    failing = true;
+    return false;
+}
+
+// Clears what an earlier run left behind and says once when nothing here can be saved.
+void prepareFiles(AtomicFile& settings, AtomicFile& laptimes)
+{
+    settings.removeStaleTemporaries();
+    laptimes.removeStaleTemporaries();
+    const std::optional<QString> settingsProblem = settings.unwritableReason();
+    const std::optional<QString> laptimesProblem = laptimes.unwritableReason();
+    const auto say = [](const QString& problem, const char* what) {
+        logLine("[CONFIG] " + QDir::toNativeSeparators(problem).toStdString() + ": " + what + " will not be saved");
+    };
+    if (settingsProblem && settingsProblem == laptimesProblem) {
+        say(*settingsProblem, "settings and personal bests");
         return;
     }
+    if (settingsProblem)
+        say(*settingsProblem, "settings");
+    if (laptimesProblem)
+        say(*laptimesProblem, "personal bests");
 }
 
 } // namespace
@@ -110,6 +137,7 @@ ConfigManager::ConfigManager(const QString& documentsDir, std::function<int()> c
       settingsFile_(QDir(documentsDir).filePath(QString::fromLatin1(SettingsFileName)), beforeReplace),
       laptimesFile_(QDir(documentsDir).filePath(QString::fromLatin1(LaptimesFileName)), beforeReplace)
 {
+    prepareFiles(settingsFile_, laptimesFile_);
     loadSettings();
     loadLaptimes();
 }
@@ -124,14 +152,14 @@ void ConfigManager::loadLaptimes()
     loadTable(laptimesFile_, "Laptimes", laptimes_, hasLaptimesForm);
 }
 
-void ConfigManager::saveSettings()
+bool ConfigManager::saveSettings()
 {
-    saveTable(settingsFile_, "Config", settings_);
+    return saveTable(settingsFile_, "Config", settings_, settingsFailing_);
 }
 
-void ConfigManager::saveLaptimes()
+bool ConfigManager::saveLaptimes()
 {
-    saveTable(laptimesFile_, "Laptimes", laptimes_);
+    return saveTable(laptimesFile_, "Laptimes", laptimes_, laptimesFailing_);
 }
 
 std::string ConfigManager::interfaceKey() const
@@ -164,7 +192,7 @@ json ConfigManager::getValue(std::string_view name, const json& fallback) const
     return fallback;
 }
 
-void ConfigManager::setValue(std::string_view name, json value)
+bool ConfigManager::setValue(std::string_view name, json value)
 {
     const keys::SettingSpec* spec = keys::findSetting(name);
     if (spec != nullptr && !value.is_null() && !keys::hasType(*spec, value)) {
@@ -177,7 +205,7 @@ void ConfigManager::setValue(std::string_view name, json value)
         settings_.erase(std::string(name));
     else
         settings_[std::string(name)] = std::move(value);
-    saveSettings();
+    return saveSettings();
 }
 
 bool ConfigManager::setPB(std::string_view track, std::string_view car, double laptime, double s1, double s2, double s3)
@@ -195,8 +223,8 @@ bool ConfigManager::setPB(std::string_view track, std::string_view car, double l
     record["s1"] = s1;
     record["s2"] = s2;
     record["s3"] = s3;
-    saveLaptimes();
-    return true;
+    // The lap stays in memory for this run either way; false tells the caller it did not reach the file.
+    return saveLaptimes();
 }
 
 PersonalBest ConfigManager::getPB(std::string_view track, std::string_view car) const
@@ -227,10 +255,10 @@ PersonalBests ConfigManager::getAllPBs()
     return result;
 }
 
-void ConfigManager::resetAllPBs()
+bool ConfigManager::resetAllPBs()
 {
     laptimes_[interfaceKey()] = json::object();
-    saveLaptimes();
+    return saveLaptimes();
 }
 
 } // namespace velkor

@@ -31,8 +31,9 @@ using PersonalBests = std::map<std::string, std::map<std::string, PersonalBest>>
 
 /// The user's settings and personal-best laps, kept in "velkor.json" and "laptimes.json" in the documents
 /// directory. Both files are read once, when the store is made, and rewritten whole after every change; a file that
-/// cannot be written is reported in the log and the change lives on in memory. Personal bests always belong to the
-/// interface selected at the moment of the call. Writes are checked against the settings table's types.
+/// cannot be written keeps its earlier content, the failure is logged once and reported to the caller, and the
+/// change lives on in memory. Personal bests always belong to the interface selected at the moment of the call.
+/// Writes are checked against the settings table's types.
 class ConfigManager : public SettingsView
 {
 public:
@@ -55,33 +56,38 @@ public:
     nlohmann::json getValue(std::string_view name, const nlohmann::json& fallback = nullptr) const override;
     nlohmann::json getValue(const keys::Value& key) const { return getValue(key.name, key.fallback); }
 
-    /// Store `value` and save the settings file. A null value removes the setting.
-    void setToggle(std::string_view name, nlohmann::json value) { setValue(name, std::move(value)); }
-    void setToggle(const keys::Toggle& key, nlohmann::json value) { setValue(key.name, std::move(value)); }
+    /// Store `value` and save the settings file. A null value removes the setting. False when the file could not be
+    /// written (the value is still used from memory).
+    bool setToggle(std::string_view name, nlohmann::json value) { return setValue(name, std::move(value)); }
+    bool setToggle(const keys::Toggle& key, nlohmann::json value) { return setValue(key.name, std::move(value)); }
     /// A value of another type than the settings table gives its name is stored all the same, with a log line.
-    void setValue(std::string_view name, nlohmann::json value);
-    void setValue(const keys::Value& key, nlohmann::json value) { setValue(key.name, std::move(value)); }
+    bool setValue(std::string_view name, nlohmann::json value);
+    bool setValue(const keys::Value& key, nlohmann::json value) { return setValue(key.name, std::move(value)); }
 
     /// Stores a lap for the selected interface unless a faster one is stored (an equal one is replaced).
-    /// Refuses, storing nothing, an empty track or car and any time that is not a finite number above 0.
+    /// Refuses, storing nothing, an empty track or car and any time that is not a finite number above 0. Also false
+    /// when the lap could not be written to the file (it is kept in memory for this run).
     bool setPB(std::string_view track, std::string_view car, double laptime, double s1, double s2, double s3);
     /// The selected interface's lap for track and car; all 0 when an argument is empty or nothing is stored.
     PersonalBest getPB(std::string_view track, std::string_view car) const;
     /// The selected interface's bests. An interface with none gets an empty entry (saved with the next write).
     PersonalBests getAllPBs();
-    /// Empties the selected interface's bests, keeps every other interface's, and saves.
-    void resetAllPBs();
+    /// Empties the selected interface's bests, keeps every other interface's, and saves; false when the save failed.
+    bool resetAllPBs();
 
 private:
     void loadSettings();
     void loadLaptimes();
-    void saveSettings();
-    void saveLaptimes();
+    bool saveSettings();
+    bool saveLaptimes();
     std::string interfaceKey() const;
 
     std::function<int()> currentInterface_;
     AtomicFile settingsFile_;
     AtomicFile laptimesFile_;
+    // Set while the file's writes fail, so a run of failures is logged once.
+    bool settingsFailing_ = false;
+    bool laptimesFailing_ = false;
     nlohmann::json settings_ = nlohmann::json::object();
     // Interface code in decimal -> track key -> car name -> {laptime, s1, s2, s3}.
     nlohmann::json laptimes_ = nlohmann::json::object();

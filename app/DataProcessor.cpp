@@ -4,6 +4,7 @@
 #include "app/ConfigManager.h"
 #include "app/FrameInput.h"
 #include "app/GameInterfaces.h"
+#include "base/LimitedLog.h"
 #include "base/Log.h"
 #include "base/Units.h"
 #include "model/Constants.h"
@@ -102,7 +103,7 @@ bool isUnassigned(const json& value)
 
 DataProcessor::DataProcessor(AppContext& app, HubParts parts)
     : app_(app), core_(parts.core), receiver_(parts.receiver), packets_(parts.packets), companion_(parts.companion),
-      tracks_(std::move(parts.tracks))
+      tracks_(std::move(parts.tracks)), limitedLog_([this] { return app_.time.nowMs(); })
 {}
 
 DataProcessor::~DataProcessor()
@@ -123,7 +124,7 @@ void DataProcessor::onTCPClientReceive(const NetworkEvent& event)
 {
     const json* message = event.json();
     if (event.bytes() == nullptr && (message == nullptr || message->is_null())) {
-        logLine("NETWORK - onTCPClientReceive[Menu] - data field missing!");
+        limitedLog_.log("no data", "NETWORK - onTCPClientReceive[Menu] - data field missing!");
         return;
     }
     if (core_.idle().idleEnabled()) {
@@ -136,8 +137,10 @@ void DataProcessor::onTCPClientReceive(const NetworkEvent& event)
         return;
     }
     if (message == nullptr) {
-        logLine("[DP] Dropped a binary datagram: interface " + std::to_string(currentInterface_) +
-                " takes companion messages");
+        limitedLog_.log("binary for companion", [this] {
+            return "[DP] Dropped a binary datagram: interface " + std::to_string(currentInterface_) +
+                   " takes companion messages";
+        });
         return;
     }
     routeCompanion(*message);
@@ -147,7 +150,7 @@ void DataProcessor::routeCompanion(const json& message)
 {
     const auto envelope = message.is_object() ? message.find("net") : message.end();
     if (!message.is_object() || envelope == message.end() || !envelope->is_array()) {
-        logLine("[DP] Dropped a companion message without its \"net\" envelope");
+        limitedLog_.log("no envelope", "[DP] Dropped a companion message without its \"net\" envelope");
         return;
     }
     const json& net = *envelope;
@@ -170,7 +173,8 @@ void DataProcessor::routeCompanion(const json& message)
     core_.idle().rearm(IDLE_CHECKS_COMPANION);
     const GameInterface* game = findGameInterface(currentInterface_);
     if (game == nullptr || !game->companion) {
-        logLine("Unknown interface type " + std::to_string(currentInterface_));
+        limitedLog_.log("unknown interface",
+                        [this] { return "Unknown interface type " + std::to_string(currentInterface_); });
         return;
     }
     const CompanionRoute& route = *game->companion;
@@ -184,7 +188,8 @@ void DataProcessor::routeCompanion(const json& message)
         }
     } else {
         if (route.logsUnhandled) {
-            logLine("Unhandled netType type " + type);
+            // The type is the sender's text: only its first characters reach the log.
+            limitedLog_.log("unhandled type", [&type] { return "Unhandled netType type " + logText(type); });
         }
         return;
     }
@@ -208,12 +213,14 @@ void DataProcessor::processRawStruct(const NetworkEvent& event)
 {
     const std::vector<std::byte>* bytes = event.bytes();
     if (bytes == nullptr) {
-        logLine("processRawStruct, event.data is nil!");
+        limitedLog_.log("raw without data", "processRawStruct, event.data is nil!");
         return;
     }
     const Dispatcher dispatcher = dispatcherFor(currentInterface_);
     if (dispatcher == nullptr) {
-        logLine("processRawStruct - unhandled interface mode " + std::to_string(currentInterface_));
+        limitedLog_.log("raw unhandled interface", [this] {
+            return "processRawStruct - unhandled interface mode " + std::to_string(currentInterface_);
+        });
         return;
     }
     Telemetry& model = telemetry();
@@ -245,7 +252,8 @@ void DataProcessor::processRawStruct(const NetworkEvent& event)
 
 void DataProcessor::sendButtonSignal(int func)
 {
-    logLine(" - #signalFuncCallbacks = " + std::to_string(core_.signalCallbacks().size()));
+    limitedLog_.log("button signal",
+                    [this] { return " - #signalFuncCallbacks = " + std::to_string(core_.signalCallbacks().size()); });
     core_.triggerSignalCallbacks(func);
 }
 
@@ -407,6 +415,8 @@ bool DataProcessor::saveTelemetryToJSON()
     const AtomicFile::WriteResult result = file.write(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (result == AtomicFile::WriteResult::OpenFailed) {
         logLine("Could not open Telemetry export file for update");
+    } else if (result == AtomicFile::WriteResult::Failed) {
+        logLine("[DP] Could not write the Telemetry export file: " + file.errorString().toStdString());
     }
     return result == AtomicFile::WriteResult::Written;
 }

@@ -6,6 +6,7 @@
 #include "app/FrameLink.h"
 #include "app/PacketDecoder.h"
 #include "app/Receiver.h"
+#include "base/LimitedLog.h"
 #include "model/TelemetryHub.h"
 
 #include <functional>
@@ -109,6 +110,8 @@ private:
     double netVer_ = 0;
     bool disableButtons_ = false;
     ButtonMap buttons_;
+    // Every line a received datagram can cause goes through here: at most one per reason per second.
+    LimitedLog limitedLog_;
 };
 
 } // namespace velkor

@@ -64,9 +64,40 @@ void Frame::addKeyToKeyMap(std::string_view keyName, int func)
     logLine("Added KEYBOARD MAPPING for key " + std::string(keyName) + ", func: " + std::to_string(func));
 }
 
+bool Frame::ignoredDuringReload(const std::string& turn) const
+{
+    if (!reloading_ || !reloading_()) {
+        return false;
+    }
+    logLine("[MAIN] screens are reloading, ignoring " + turn);
+    return true;
+}
+
+void Frame::gotoNextPage()
+{
+    if (!ignoredDuringReload("the next-page step")) {
+        cycle_.gotoNextPage();
+    }
+}
+
+void Frame::gotoPrevPage()
+{
+    if (!ignoredDuringReload("the previous-page step")) {
+        cycle_.gotoPrevPage();
+    }
+}
+
 void Frame::processSignalFunc(int func)
 {
-    if (interface_ == INTERFACE_NONE || cycle_.jumpTo(func)) {
+    if (interface_ == INTERFACE_NONE) {
+        return;
+    }
+    const bool turns = (func >= 1 && func <= static_cast<int>(cycle_.pages().size())) || func == SIGNAL_NEXT_PAGE ||
+                       func == SIGNAL_PREV_PAGE;
+    if (turns && ignoredDuringReload("signal function " + std::to_string(func))) {
+        return;
+    }
+    if (cycle_.jumpTo(func)) {
         return;
     }
     if (func == SIGNAL_NEXT_PAGE) {
@@ -89,7 +120,9 @@ bool Frame::runtimeTouchHandler(const TouchInput& event)
         auto id = std::make_shared<platform::TimerId>(0);
         *id = app_.time.start(kTouchTurnDelayMs, [this, id] {
             pendingTurns_.erase(*id);
-            cycle_.gotoNextPage();
+            if (!ignoredDuringReload("a tap")) {
+                cycle_.gotoNextPage();
+            }
         });
         pendingTurns_.insert(*id);
     }
@@ -102,6 +135,13 @@ bool Frame::onKeyEvent(const KeyInput& event)
         const std::string scene = app_.scenes.currentSceneName();
         if (scene == scenes::MainMenuPage || scene == scenes::LoginPage) {
             return false; // the platform's own handling of the back key
+        }
+        if (reloading_ && reloading_()) {
+            // Consumed in both phases, logged once per press.
+            if (event.phase == KeyPhase::Down) {
+                ignoredDuringReload("the back key");
+            }
+            return true;
         }
         returnToMenu("Android [BACK Button], returning to main menu page");
         return true;
@@ -137,7 +177,10 @@ void Frame::onSystemEvent(std::string_view type)
             return;
         }
         const bool longAway = app_.wallClockSeconds() - lastSuspendTime_ > RESUME_TO_MENU_AFTER_S;
-        if ((longAway || app_.platform.simulator) && app_.scenes.currentSceneName() != scenes::MainMenuPage) {
+        const std::string scene = app_.scenes.currentSceneName();
+        // The login page stays: the menu is reached through it, after the screens have been loaded.
+        if ((longAway || app_.platform.simulator) && scene != scenes::MainMenuPage && scene != scenes::LoginPage &&
+            !ignoredDuringReload("the return to the main menu")) {
             returnToMenu("Application Resuming, returning to main menu page");
         }
     }

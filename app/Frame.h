@@ -24,7 +24,7 @@ using KeyHook = std::function<bool(const KeyInput&)>;
 /// Key name -> signal function.
 using KeyMap = std::map<std::string, int, std::less<>>;
 
-/// Seconds away after which a resume returns to the main menu.
+/// Seconds away after which a resume returns to the main menu (the login page stays).
 inline constexpr std::int64_t RESUME_TO_MENU_AFTER_S = 900;
 
 /// The application frame after start-up: it owns the selected game interface and its page cycle, turns signal
@@ -49,9 +49,10 @@ public:
     void resetKeyMap() override { keyMap_.clear(); }
 
     /// The next-page step (the main menu's hand-over to the first page).
-    void GOTONEXTPAGE() { cycle_.gotoNextPage(); }
-    void gotoNextPage() { cycle_.gotoNextPage(); }
-    void gotoPrevPage() { cycle_.gotoPrevPage(); }
+    void GOTONEXTPAGE() { gotoNextPage(); }
+    /// The page steps; ignored (with a log line) while the screens reload.
+    void gotoNextPage();
+    void gotoPrevPage();
     bool validatePage(std::string_view pageName) const { return cycle_.validatePage(pageName); }
     /// Also run by the options overlay after it stored its settings.
     void updateDisabledPages() { cycle_.updateDisabledPages(interface_); }
@@ -62,6 +63,10 @@ public:
 
     /// The frame's signal callback: 1..6 jump to a page, 200 and 201 step; the rest is for the pages.
     void processSignalFunc(int func);
+
+    /// Answers whether the screens are being reloaded: the reload's own scene change is the only one then, so
+    /// page turns (taps, keys, buttons, signals, the back key, the return after a long absence) are ignored.
+    void setReloadingCheck(std::function<bool()> reloading) { reloading_ = std::move(reloading); }
 
     /// Application-level listeners. The touch and key handlers return whether they consumed the event.
     bool runtimeTouchHandler(const TouchInput& event);
@@ -75,6 +80,8 @@ public:
 
 private:
     void returnToMenu(const char* why);
+    /// True while the screens reload, after logging that `turn` is ignored.
+    bool ignoredDuringReload(const std::string& turn) const;
 
     AppContext& app_;
     DataProcessor& hub_;
@@ -85,6 +92,7 @@ private:
     KeyHook keyHook_;
     std::int64_t lastSuspendTime_ = 0;
     SignalCallbackHandle signalCallback_;
+    std::function<bool()> reloading_;
     std::set<platform::TimerId> pendingTurns_; // page turns of ended touches, 1 ms after the touch
 };
 

@@ -2,8 +2,8 @@
 
 #include "app/ConfigManager.h"
 #include "app/Frame.h"
-#include "base/TimeTexts.h"
 #include "base/Log.h"
+#include "base/TimeTexts.h"
 #include "model/Constants.h"
 #include "model/SettingsKeys.h"
 #include "platform/AlertService.h"

@@ -1,5 +1,6 @@
 #include "app/NetworkManager.h"
 
+#include "app/DatagramJson.h"
 #include "base/Log.h"
 
 #include <QHostAddress>
@@ -17,6 +18,9 @@ constexpr std::int64_t kDefaultFirstPollMs = 16;
 constexpr std::int64_t kPollMs = 1;
 constexpr std::int64_t kLegacyIdlePollMs = 8;
 constexpr int kMaxPerPoll = 3;
+// Socket reads a poll may make, dropped datagrams from other senders included: enough to drain a flood of tens of
+// thousands of datagrams a second at one poll a millisecond, few enough to give the event loop back at once.
+constexpr int kMaxReadsPerPoll = 32;
 constexpr int kLegacyBurstCount = 8;
 constexpr std::int64_t kKeepAliveMs = 1000;
 constexpr int kFlushMaxDatagrams = 100000;
@@ -41,7 +45,7 @@ QHostAddress ipv4(const std::string& address)
 
 NetworkManager::NetworkManager(std::string eventPrefix, platform::TimeSource& time, platform::AlertService& alerts,
                                NetworkOptions options)
-    : time_(time), alerts_(alerts), options_(std::move(options))
+    : time_(time), alerts_(alerts), options_(std::move(options)), limitedLog_([this] { return time_.nowMs(); })
 {
     if (eventPrefix.empty())
         throw std::invalid_argument("You must specify a runtime event prefix");
@@ -196,8 +200,15 @@ void NetworkManager::poll()
 {
     cancelPoll();
     int taken = 0;
-    // takeOne re-reads the socket every time: a delivery may have restarted the receiver.
-    while (takeOne()) {
+    // Every read counts against the poll's read budget, a dropped one from another sender included, so a flood
+    // from elsewhere can neither hold the event loop nor end the poll before the allowed sender's datagrams.
+    for (int reads = 0; reads < kMaxReadsPerPoll; ++reads) {
+        // takeOne re-reads the socket every time: a delivery may have restarted the receiver.
+        const Take take = takeOne();
+        if (take == Take::Nothing)
+            break;
+        if (take == Take::Refused)
+            continue;
         ++taken;
         if (legacyNetCode_) {
             if (++legacyRecvCount_ < kLegacyBurstCount)
@@ -212,14 +223,14 @@ void NetworkManager::poll()
         schedulePoll(legacyNetCode_ && taken == 0 ? kLegacyIdlePollMs : kPollMs);
 }
 
-bool NetworkManager::takeOne()
+NetworkManager::Take NetworkManager::takeOne()
 {
     if (!connected_)
-        return false;
+        return Take::Nothing;
     QUdpSocket* socket = udp_;
     const qint64 size = socket->pendingDatagramSize();
     if (size < 0)
-        return false;
+        return Take::Nothing;
 
     std::vector<std::byte> bytes(static_cast<std::size_t>(size));
     char empty = 0;
@@ -227,28 +238,36 @@ bool NetworkManager::takeOne()
     QHostAddress sender;
     const qint64 read = socket->readDatagram(target, size, &sender);
     if (read < 0)
-        return false;
+        return Take::Nothing;
     bytes.resize(static_cast<std::size_t>(read));
-    // A datagram from another sender is consumed and dropped, and it ends the poll.
+    // A datagram from another sender is consumed and dropped silently.
     if (!ipFilter_.empty() && sender.toString().toStdString() != ipFilter_)
-        return false;
+        return Take::Refused;
 
     NetworkEvent event{eventName_, {}};
     if (rawMode_) {
         event.data = std::move(bytes);
     } else {
-        const auto* first = reinterpret_cast<const char*>(bytes.data());
-        nlohmann::json value = nlohmann::json::parse(first, first + bytes.size(), nullptr, false);
-        if (value.is_discarded()) {
-            logLine("Error, failed to decode recvMsg!");
-            return true;
+        DecodedDatagramJson decoded = decodeDatagramJson(bytes);
+        switch (decoded.refusal) {
+        case DatagramJsonRefusal::None:
+            break;
+        case DatagramJsonRefusal::TooDeep:
+            limitedLog_.log("deep", [size = bytes.size()] {
+                return "Error, failed to decode recvMsg! Nested deeper than " + std::to_string(MaxDatagramJsonDepth) +
+                       " levels, " + std::to_string(size) + " bytes";
+            });
+            return Take::Taken;
+        case DatagramJsonRefusal::Invalid:
+            limitedLog_.log("invalid", "Error, failed to decode recvMsg!");
+            return Take::Taken;
         }
-        event.data = std::move(value);
+        event.data = std::move(decoded.value);
     }
     // A copy, so a handler that replaces itself finishes its own call.
     if (const NetworkHandler handler = handler_)
         handler(event);
-    return true;
+    return Take::Taken;
 }
 
 void NetworkManager::schedulePoll(std::int64_t delayMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LimitedLog.h"
 #include "platform/AlertService.h"
 #include "platform/TimeSource.h"
 
@@ -79,7 +80,8 @@ public:
 
     /// Raw mode passes datagrams on as bytes; otherwise they are decoded as JSON.
     void setRawMode(bool rawMode);
-    /// Accepts datagrams only from this sender address; "" accepts every sender.
+    /// Accepts datagrams only from this sender address; "" accepts every sender. A datagram from another sender is
+    /// dropped silently; it counts against the poll's budget of socket reads, not against the datagrams it delivers.
     void setIPAddressFilter(std::string_view address);
     /// Switches the once-a-second "WAKEUP" keep-alive and the slower legacy polling.
     void setUDPCompatibilityMode(bool keepAlive, bool legacyNetCode);
@@ -95,8 +97,17 @@ public:
     const std::string& eventName() const { return eventName_; }
 
 private:
+    /// What one read from the socket gave: nothing waiting, a datagram from another sender (dropped), or a datagram
+    /// taken (delivered, or dropped because it did not decode).
+    enum class Take
+    {
+        Nothing,
+        Refused,
+        Taken,
+    };
+
     void poll();
-    bool takeOne();
+    Take takeOne();
     void schedulePoll(std::int64_t delayMs);
     void cancelPoll();
     void replaceReceiveSocket();
@@ -112,6 +123,8 @@ private:
     platform::AlertService& alerts_;
     NetworkOptions options_;
     NetworkHandler handler_;
+    // Lines that received datagrams cause, at most one per reason per second.
+    LimitedLog limitedLog_;
 
     // Parent of every socket: retired sockets go through deleteLater, the rest die with the receiver.
     QObject owner_;

@@ -1,5 +1,6 @@
 #include "app/ReloadScenesScene.h"
 
+#include "app/Frame.h"
 #include "app/FrameContext.h"
 #include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
@@ -9,9 +10,9 @@
 
 namespace velkor {
 
-ReloadScenesScene::ReloadScenesScene(ScreenLoader& screens, const FrameContext& frame,
+ReloadScenesScene::ReloadScenesScene(ScreenLoader& screens, Frame& frame, const FrameContext& globals,
                                      const platform::DisplayContext& display, platform::TimeSource& time)
-    : screens_(screens), frame_(frame), display_(display), time_(time)
+    : screens_(screens), frame_(frame), globals_(globals), display_(display), time_(time)
 {}
 
 ReloadScenesScene::~ReloadScenesScene()
@@ -33,18 +34,24 @@ void ReloadScenesScene::show(platform::ScenePhase phase)
 {
     if (phase == platform::ScenePhase::Will) {
         logLine("[RELOADSCENES]:willShow");
+        // Shown again after it was left early: it stays, and the reload starts over.
+        cancelTimers();
+        loadStarted_ = false;
         view().setVisible(false);
         return;
     }
     logLine("[RELOADSCENES]:didShow");
-    view().setPosition(frame_.centreX(), frame_.centreY());
+    view().setPosition(globals_.centreX(), globals_.centreY());
     view().setVisible(true);
+    // No tap may turn to a page that is about to go.
+    frame_.SetRuntimeTouchCallback([](const TouchInput&) { return true; });
     time_.cancel(removeTimer_);
     removeTimer_ = time_.start(REMOVE_AFTER_MS, [this] {
         removeTimer_ = 0;
         removePages();
         loadTimer_ = time_.start(LOAD_AFTER_MS, [this] {
             loadTimer_ = 0;
+            loadStarted_ = true;
             screens_.LoadAppScreens();
         });
     });
@@ -61,6 +68,11 @@ void ReloadScenesScene::hide(platform::ScenePhase phase)
 {
     if (phase == platform::ScenePhase::Will) {
         logLine("[RELOADSCENES]:willHide");
+        frame_.SetRuntimeTouchCallback({});
+        if (!loadStarted_) {
+            cancelTimers();
+            screens_.reloadInterrupted();
+        }
         return;
     }
     logLine("[RELOADSCENES]:didHide");

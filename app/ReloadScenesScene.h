@@ -6,6 +6,7 @@
 
 namespace velkor {
 
+class Frame;
 class ScreenLoader;
 struct FrameContext;
 
@@ -15,7 +16,8 @@ class DisplayText;
 } // namespace platform
 
 /// The interstitial of a reload: shows "Loading App Pages..", removes the main menu and the six pages 100 ms
-/// after it has appeared, loads the screens again 500 ms after that, and removes itself once it is left.
+/// after it has appeared, loads the screens again 500 ms after that, and removes itself once it is left. While it
+/// shows it consumes every touch; left before it loaded the screens, it has the screen loader bring it back.
 class ReloadScenesScene : public platform::Scene
 {
 public:
@@ -23,8 +25,8 @@ public:
     static constexpr std::int64_t LOAD_AFTER_MS = 500;
     static constexpr std::int64_t SELF_REMOVE_AFTER_MS = 10;
 
-    ReloadScenesScene(ScreenLoader& screens, const FrameContext& frame, const platform::DisplayContext& display,
-                      platform::TimeSource& time);
+    ReloadScenesScene(ScreenLoader& screens, Frame& frame, const FrameContext& globals,
+                      const platform::DisplayContext& display, platform::TimeSource& time);
     ~ReloadScenesScene() override;
 
     void create(const nlohmann::json& params) override;
@@ -37,12 +39,14 @@ private:
     void cancelTimers();
 
     ScreenLoader& screens_;
-    const FrameContext& frame_;
+    Frame& frame_;
+    const FrameContext& globals_;
     const platform::DisplayContext& display_;
     platform::TimeSource& time_;
     platform::DisplayText* text_ = nullptr;
     platform::TimerId removeTimer_ = 0;
     platform::TimerId loadTimer_ = 0;
+    bool loadStarted_ = false; // LoadAppScreens has been called from this showing
     DeferredSceneRemoval selfRemoval_{time_, SELF_REMOVE_AFTER_MS};
 };
 

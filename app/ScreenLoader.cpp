@@ -60,10 +60,12 @@ void ScreenLoader::getFonts()
 
 void ScreenLoader::LoadAppScreens()
 {
+    fullScreen_ = false;
     if (desktop()) {
         if (!p_.config.isOn(keys::WindowedMode)) {
             logLine("Win32 - Launching in FULLSCREEN mode");
             p_.window.setFullScreen(true);
+            fullScreen_ = true;
         }
         p_.computeStage();
         p_.cursor.setAutoHide(true);
@@ -76,8 +78,10 @@ void ScreenLoader::LoadAppScreens()
     }
     log(" - Loading starting scene: " + std::string(scenes::MainMenuPage) + "..");
     p_.scenes.gotoScene(std::string(scenes::MainMenuPage));
-    if (desktop() && p_.config.isOn(keys::WindowedMode)) {
-        logLine("Win32 - Launching in WINDOWED mode");
+    if (desktop()) {
+        if (!fullScreen_)
+            logLine("Win32 - Launching in WINDOWED mode");
+        // In full screen too: a window manager may apply full screen only after the stage was computed.
         if (resizeListener_ == 0)
             resizeListener_ = p_.input.addResizeListener([this](const platform::ResizeEvent&) { onResize(); });
     }
@@ -100,8 +104,29 @@ void ScreenLoader::ReLoadAppScreens(bool bForceReload)
     });
 }
 
+void ScreenLoader::reloadInterrupted()
+{
+    if (!reloading_)
+        return;
+    logLine("[MAIN] reload interrupted before the screens were loaded, showing the reload scene again");
+    // Out of the scene change that left the interstitial; the flag stays set, so nothing else reloads meanwhile.
+    p_.time.cancel(reloadTimer_);
+    reloadTimer_ = p_.time.start(0, [this] {
+        reloadTimer_ = 0;
+        if (reloading_)
+            p_.scenes.gotoScene(std::string(RELOAD_SCENE));
+    });
+}
+
+bool ScreenLoader::fullScreenFits() const
+{
+    return fullScreen_ && (!p_.stageMatchesScreen || p_.stageMatchesScreen());
+}
+
 void ScreenLoader::onResize()
 {
+    if (fullScreenFits())
+        return; // the screens are laid out for this size already
     const std::int64_t now = p_.msSinceStart();
     if (now - lastResizeTime_ < RESIZE_QUIET_MS) {
         if (recheck_ == 0) {

@@ -43,11 +43,14 @@ struct ScreenLoaderParts
     std::function<void()> computeStage;
     /// Milliseconds since the app started.
     std::function<std::int64_t()> msSinceStart;
+    /// Whether the stage rectangle still matches the screen as it is now (what computeStage would give).
+    std::function<bool()> stageMatchesScreen;
 };
 
 /// Loads the app's screens: the window mode (desktop), the fonts, the six dashboard pages pre-loaded in cycling
 /// order and the main menu. Because screens take the fonts and the stage when they are made, a font change or a
-/// window resize reloads them all through the "reloadScenes" interstitial.
+/// window resize reloads them all through the "reloadScenes" interstitial. A reload, once requested, always ends
+/// in LoadAppScreens: on the main menu, every page made anew, the flag cleared and the resize listener back.
 class ScreenLoader
 {
 public:
@@ -66,8 +69,13 @@ public:
     void ReLoadAppScreens(bool bForceReload = false);
     /// The four font globals from their settings.
     void getFonts();
-    /// The window resize handler (desktop, windowed): re-lays out at most once every 2 seconds.
+    /// The window resize handler (desktop): re-lays out at most once every 2 seconds. Windowed, every size change
+    /// re-lays out; in full screen only a size that differs from the stage's (a window manager that applies full
+    /// screen late).
     void onResize();
+    /// The interstitial was left before it loaded the screens: it is shown again, so the reload still ends on the
+    /// main menu with every page made anew. Ignored when no reload runs.
+    void reloadInterrupted();
 
     bool reloading() const { return reloading_; }
     bool listeningForResize() const { return resizeListener_ != 0; }
@@ -75,6 +83,7 @@ public:
 
 private:
     bool desktop() const;
+    bool fullScreenFits() const;
     void stopResizeListener();
     void log(std::string_view what) const;
 
@@ -84,6 +93,7 @@ private:
     platform::TimerId recheck_ = 0;
     platform::TimerId reloadTimer_ = 0;
     platform::ListenerId resizeListener_ = 0;
+    bool fullScreen_ = false; // the last screen load switched the window to full screen
 };
 
 } // namespace velkor

@@ -14,9 +14,9 @@
 #include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
 #include "app/StageGeometry.h"
-#include "base/TimeTexts.h"
 #include "app/UnhandledError.h"
 #include "base/Log.h"
+#include "base/TimeTexts.h"
 #include "decoders/TrackIdentification.h"
 #include "model/SettingsKeys.h"
 #include "model/TelemetryHub.h"
@@ -27,6 +27,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace velkor {
@@ -154,15 +155,16 @@ void VelkorApp::start()
     globals_.pageDisabled = &frame_->pageDisabled();
     functions_ = std::make_unique<FrameServices>(FrameServicesParts{
         p_.info, *config_, p_.services.alerts, p_.services.clipboard, p_.services.opener, *cloud_, *frame_});
-    screens_ = std::make_unique<ScreenLoader>(ScreenLoaderParts{p_.time, *config_, globals_, p_.scenes, p_.input,
-                                                                p_.window, *cursor_, [this] { computeStage(); },
-                                                                [this] { return msSinceStart(); }});
+    screens_ = std::make_unique<ScreenLoader>(ScreenLoaderParts{
+        p_.time, *config_, globals_, p_.scenes, p_.input, p_.window, *cursor_, [this] { computeStage(); },
+        [this] { return msSinceStart(); }, [this] { return stageMatchesScreen(); }});
+    frame_->setReloadingCheck([this] { return screens_ && screens_->reloading(); });
     services_ = std::make_unique<AppServices>(AppServices{*app_, globals_, *hub_, *frame_, *cloud_, *screens_, *cursor_,
                                                           *functions_, p_.window, p_.scenes, p_.stage, p_.input,
                                                           p_.transitions, p_.display, p_.services});
     registerScene(std::string(scenes::DataProcessor), [](AppServices& s) { return std::make_unique<HubScene>(s.hub); });
     registerScene(std::string(RELOAD_SCENE), [](AppServices& s) {
-        return std::make_unique<ReloadScenesScene>(s.screens, s.globals, s.display, s.app.time);
+        return std::make_unique<ReloadScenesScene>(s.screens, s.frame, s.globals, s.display, s.app.time);
     });
 
     listen();
@@ -191,6 +193,18 @@ void VelkorApp::computeStage()
 {
     computeStageRect(globals_, {p_.stage.canvasSize(), p_.stage.screenOrigin(), p_.stage.actualContentSize()},
                      p_.window);
+}
+
+bool VelkorApp::stageMatchesScreen() const
+{
+    // The stage rectangle of the screen as it is now, worked out aside (off iOS nothing else is touched).
+    FrameContext now;
+    now.platform = globals_.platform;
+    computeStageRect(now, {p_.stage.canvasSize(), p_.stage.screenOrigin(), p_.stage.actualContentSize()}, p_.window);
+    constexpr double kTolerance = 1e-6;
+    const auto same = [](double a, double b) { return std::abs(a - b) < kTolerance; };
+    return same(now.STAGE_LEFT, globals_.STAGE_LEFT) && same(now.STAGE_TOP, globals_.STAGE_TOP) &&
+           same(now.STAGE_WIDTH, globals_.STAGE_WIDTH) && same(now.STAGE_HEIGHT, globals_.STAGE_HEIGHT);
 }
 
 void VelkorApp::loadSounds()

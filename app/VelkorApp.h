@@ -113,6 +113,7 @@ public:
 private:
     void createHub();
     void computeStage();
+    bool stageMatchesScreen() const;
     void loadSounds();
     void listen();
     void chooseFirstScene();

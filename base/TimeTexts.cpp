@@ -99,6 +99,21 @@ std::string GLOBALFUNC_msToTimeStr(std::optional<double> ms, std::string_view dp
     return std::to_string(m) + (shown < 10 ? ":0" : ":") + seconds;
 }
 
+std::string zeroPaddedMsToTimeStr(std::optional<double> ms)
+{
+    if (!known(ms))
+        return std::string(NO_LAP_TIME_TEXT);
+    // Whole milliseconds first; minutes as a whole number must fit an int.
+    const double totalMs = std::round(*ms * 1000);
+    const std::optional<int> minutes = checkedFloor(totalMs / 60000);
+    if (!minutes)
+        return std::string(NO_LAP_TIME_TEXT);
+    const double rest = (totalMs - 60000.0 * *minutes) / 1000;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%d:%06.3f", *minutes, rest);
+    return buf;
+}
+
 std::string GLOBALFUNC_msToEventTimeStr(std::optional<double> ms)
 {
     if (!known(ms))

@@ -18,6 +18,11 @@ inline constexpr std::string_view NO_EVENT_TIME_TEXT = "-:--";
 /// non-finite time reads "-:--.---".
 std::string GLOBALFUNC_msToTimeStr(std::optional<double> ms, std::string_view dpsFmt = "%.3f");
 
+/// A lap or sector time in seconds as "m:ss.sss" with the minutes always written ("0:45.500", "1:05.500"): the
+/// personal-best export's CSV form. Rounded to whole milliseconds before the minutes are split off, so 9.9996
+/// reads "0:10.000". Nothing, a negative or a non-finite time reads "-:--.---".
+std::string zeroPaddedMsToTimeStr(std::optional<double> ms);
+
 /// A duration in seconds as "h:mm:ss", "m:ss" or the whole seconds, each part rounded down. Nothing, a negative
 /// or a non-finite time reads "-:--".
 std::string GLOBALFUNC_msToEventTimeStr(std::optional<double> ms);

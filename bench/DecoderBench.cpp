@@ -51,16 +51,17 @@ void BM_RaceStatistics20Cars(benchmark::State& state)
         car.lap = 10;
         car.lapDist = 4000 - pos * 50;
         for (int m = 0; m < 5000; m += 1) {
-            car.split[m] = m * 20.0 + pos * 500;
+            car.split.set(m, m * 20.0 + pos * 500);
         }
         for (int lap = 1; lap < 10; ++lap) {
             getPlayerTiming(&car, lap)->curLapTime = 90 + pos * 0.1;
         }
     }
+    decoders::RaceStatisticsState statistics;
     double now = 0;
     for (auto _ : state) {
         now += 1000;
-        decoders::updateRaceStatistics(telemetry, now);
+        decoders::updateRaceStatistics(telemetry, statistics, now);
         benchmark::ClobberMemory();
     }
 }

@@ -2,23 +2,24 @@
 
 #include "app/CloudManager.h"
 #include "app/VelkorApp.h"
+#include "cloud/CloudWebClient.h"
+#include "platform/HttpClient.h"
+
+#include <QByteArray>
 
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace velkor::cloud {
 
-/// Stands in for the cloud manager until the account and upload code lands: no one is ever signed in, nothing is
-/// recorded, and the version check asks the web service only when its address is set (empty by default: the check
-/// fails at once, as when no connection could be made).
+/// Stands in for the cloud manager until the account and upload code lands: no one is ever signed in and nothing
+/// is recorded; the version check is the web client's. With no web service address set (the default) it fails at
+/// once, as when no connection could be made.
 class CloudManagerStandIn : public CloudManager
 {
 public:
-    static constexpr const char* VERSION_PATH = "/api/v1/Utils/GetVersion";
-
-    explicit CloudManagerStandIn(const CloudDeps& deps);
+    /// `http`: how requests go out (main: over Qt's network access; tests: kept to loopback). `machineId`: the
+    /// system's machine id, from which the device identifier is made.
+    CloudManagerStandIn(const CloudDeps& deps, std::unique_ptr<platform::HttpClient> http, const QByteArray& machineId);
     ~CloudManagerStandIn() override;
 
     std::optional<std::string> loggedIn() const override { return std::nullopt; }
@@ -28,13 +29,12 @@ public:
     void stopTelemetryMonitor() override;
 
     bool monitoring() const { return monitoring_; }
+    CloudWebClient& web() { return *web_; }
 
 private:
-    void finished(QNetworkReply* reply);
-
-    AppContext& app_;
-    UpdateReplyHandler updateHandler_;
-    std::unique_ptr<QNetworkAccessManager> http_;
+    // Declared first, destroyed last: replies on their way are dropped after the client has gone.
+    std::unique_ptr<platform::HttpClient> http_;
+    std::unique_ptr<CloudWebClient> web_;
     bool monitoring_ = false;
 };
 

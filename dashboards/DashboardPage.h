@@ -49,7 +49,13 @@ public:
 protected:
     void readOptions() final;
     void becameVisible() final { lBeepChannel_ = 0; }
-    void onResume() final { lBeepChannel_ = 0; }
+    void onResume() final
+    {
+        lBeepChannel_ = 0;
+        onResumeFromSuspend();
+    }
+    /// The hub announced a resume from a suspend (after the beep channel was freed).
+    virtual void onResumeFromSuspend() {}
 
     void setMaxRPMOffset(int offset) { maxRPMOffset_ = offset; }
     /// Plays the beep when `redShift` holds and the page's gates are open (visible, enabled, nothing playing, and

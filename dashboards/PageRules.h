@@ -12,6 +12,10 @@
 
 namespace velkor::dashboards {
 
+/// Milliseconds without a telemetry update after which a page treats what it shows as stale; a wheel lock-up then
+/// ends, so time without data never counts as locked.
+inline constexpr std::int64_t STALE_DATA_MS = 1000;
+
 /// The tyre band in the display unit: 70 to 110 °C, 158 to 230 °F.
 widgets::TempBand tyreBand(bool useDegF);
 /// The brake band for the game and unit: 500 to 800 °C (932 to 1472 °F) for the three F1 games, 300 to 600 °C

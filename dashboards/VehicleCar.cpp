@@ -25,7 +25,6 @@ namespace {
 
 constexpr Color kWhite{};
 constexpr Color kLockRed{1, 0, 0, 1};
-constexpr Color kDigitRed{0.96, 0.18, 0.16, 1};
 constexpr Color kLapYellow{0.98, 0.94, 0.2, 1};
 constexpr double kDimLamp = 0.25;
 
@@ -39,6 +38,11 @@ constexpr double kRearKpaGap = 80;
 constexpr double kTempEdgeGap = 36;
 
 constexpr double kDrawingWidth = 360; // the drivetrain's width: its height on the screen once turned
+// The visible inner edge of each carbon strip from its side of the stage, and the clearance a text keeps to it
+// (or to the stage's edge).
+constexpr double kLeftStripEdge = 225;
+constexpr double kRightStripEdge = 204;
+constexpr double kTextClearance = 6;
 constexpr double kBiasWidth = 128;
 constexpr double kBiasHeight = 8;
 
@@ -135,12 +139,12 @@ VehicleCar buildVehicleCar(DisplayGroup* parent, const widgets::WidgetContext& c
     car.ambientCaption = text(layer, ctx, f.text, 14, QStringLiteral("Ambient ") + unit);
     car.trackCaption = text(layer, ctx, f.text, 14, QStringLiteral("Track ") + unit);
 
-    car.gear = text(layer, ctx, f.gear, 146, {}, kDigitRed);
-    car.speed = text(layer, ctx, f.numeric, 90, {}, kDigitRed);
+    car.gear = text(layer, ctx, f.gear, 146);
+    car.speed = text(layer, ctx, f.numeric, 90);
     car.speed->setAnchor(1, 0.5);
     car.speedUnit = text(layer, ctx, f.text, 32);
     car.speedUnit->setAnchor(1, 0.5);
-    car.rpm = text(layer, ctx, f.numeric, 64, {}, kDigitRed);
+    car.rpm = text(layer, ctx, f.numeric, 64);
     car.tyreType = text(layer, ctx, f.text, 18);
     car.tyreType->setPosition(HW - 94, HH - 16);
     car.brakeBias = widgets::UIControl_BrakeBiasBar::create(layer, ctx, HW - 94, HH - 64, kBiasWidth, kBiasHeight);
@@ -286,6 +290,21 @@ void layOutVehicleCar(VehicleCar& car, const FrameContext& g, bool portrait)
         place(car.absGauge, -HW + 100, 210);
         place(car.escGauge, -HW + 168, 210);
     }
+
+    // Room of the texts with a named edge: to the left column (landscape) or the view's edge (portrait) on the
+    // left of the car, to the right column or the view's edge on its right.
+    const double leftLimit = (portrait ? -HH : -HW + kLeftStripEdge) + kTextClearance;
+    const double rightLimit = (portrait ? HH : HW - kRightStripEdge) - kTextClearance;
+    car.speedRoom = -92 - leftLimit;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double edge = isLeft(i) ? kWheel[i].x - kTempEdgeGap : kWheel[i].x + kTempEdgeGap;
+        car.tyreTempRoom[i] = isLeft(i) ? edge - leftLimit : rightLimit - edge;
+        // Brake texts: from the left discs' right edge to the column's inner edge, from the right discs' left edge
+        // to the stage's edge.
+        car.brakeTempRoom[i] = isLeft(i) ? HW - 108 - (HW - kRightStripEdge + kTextClearance) : 68 - kTextClearance;
+    }
+    for (DisplayText* t : {car.speed, car.speedUnit})
+        widgets::shrinkToFit(t, car.speedRoom);
 
     // The side panels show only in landscape.
     const bool side = !portrait;

@@ -85,6 +85,12 @@ struct VehicleCar
     platform::DisplayText* trackCaption = nullptr;
     widgets::UIControl_BrakeBiasBar* brakeBias = nullptr;
     platform::DisplayText* tyreType = nullptr;
+
+    // The room the texts with a named edge have before their neighbours (set by the layout); a longer text
+    // shrinks to fit it.
+    double speedRoom = 0;
+    std::array<double, 4> tyreTempRoom{};
+    std::array<double, 4> brakeTempRoom{};
 };
 
 /// Lamp frames of the "abs.png" sheet: off and on.

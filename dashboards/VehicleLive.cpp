@@ -75,7 +75,7 @@ VehicleLive::VehicleLive(VehicleCar& car, const FrameContext& globals, screens::
     : car_(car), g_(globals), time_(time)
 {
     for (auto& lock : locks_)
-        lock = std::make_unique<WheelLockTimer>(subscriptions, time, transitions);
+        lock = std::make_unique<WheelLockTimer>(subscriptions, time, transitions, STALE_DATA_MS);
 }
 
 void VehicleLive::attach()
@@ -103,6 +103,7 @@ void VehicleLive::processUpdate(const Telemetry& t, bool visible, const PageOpti
         setText(car_.tempAmb, wholeDegreesText(t.tempAmb, g_.degreeSymbol));
         setText(car_.tempTrack, wholeDegreesText(t.tempTrk, g_.degreeSymbol));
         setText(car_.speed, std::to_string(t.speed));
+        widgets::shrinkToFit(car_.speed, car_.speedRoom);
         setText(car_.rpm, widgets::numberText(t.rpm));
         setText(car_.gear, gearText(t.gear));
         if (car_.tbc != nullptr)
@@ -221,6 +222,7 @@ void VehicleLive::drawTyres(const Telemetry& t, const PageOptions& options)
         if (car_.tempText[i] == nullptr)
             continue;
         setText(car_.tempText[i], widgets::temperatureText(temp[i]));
+        widgets::shrinkToFit(car_.tempText[i], car_.tyreTempRoom[i]);
         car_.tempText[i]->setColor(widgets::kTyreBandColours.of(options.tyreBand.of(temp[i])));
     }
 }
@@ -230,15 +232,16 @@ void VehicleLive::drawBrakes(const Telemetry& t, const PageOptions& options)
     const double temp[] = {t.flBrakeTemp, t.frBrakeTemp, t.rlBrakeTemp, t.rrBrakeTemp};
     for (std::size_t i = 0; i < 4; ++i) {
         setText(car_.brakeText[i], widgets::temperatureText(temp[i]));
+        widgets::shrinkToFit(car_.brakeText[i], car_.brakeTempRoom[i]);
         if (car_.brakeDisc[i] != nullptr)
             car_.brakeDisc[i]->setTint(widgets::kCornerBrakeColours.of(options.brakeBand.of(temp[i])));
     }
 }
 
-void VehicleLive::pageHidden()
+void VehicleLive::endLockUps()
 {
     for (auto& lock : locks_)
-        lock->pageHidden();
+        lock->interrupt();
 }
 
 void VehicleLive::cancel()

@@ -41,8 +41,8 @@ public:
     void processInit(const Telemetry& telemetry);
     /// The drawing block while `visible`; the tyre and brake parts on every update.
     void processUpdate(const Telemetry& telemetry, bool visible, const PageOptions& options);
-    /// The page was hidden: lock-ups in progress end.
-    void pageHidden();
+    /// The page was hidden or the app resumes: lock-ups in progress end.
+    void endLockUps();
     /// Stops every lock-timer delay and fade.
     void cancel();
 

@@ -62,6 +62,7 @@ void VehiclePage::applyOptions()
     const QString unit = widgets::toQString(o.tempSymbol);
     if (car_.speedUnit != nullptr)
         car_.speedUnit->setText(widgets::toQString(o.speedUnit));
+    widgets::shrinkToFit(car_.speedUnit, car_.speedRoom);
     for (widgets::UIControl_Gauge* dial : {car_.oilGauge, car_.waterGauge})
         if (dial != nullptr)
             dial->setUnitStr(unit);
@@ -87,7 +88,13 @@ void VehiclePage::didShow()
 void VehiclePage::didHide()
 {
     // A lock-up in progress ends with the page, so the time away is never added to the lock figure.
-    live_.pageHidden();
+    live_.endLockUps();
+}
+
+void VehiclePage::onResumeFromSuspend()
+{
+    // The same for the time the app was away, however short.
+    live_.endLockUps();
 }
 
 void VehiclePage::destroyPage()

@@ -36,6 +36,7 @@ protected:
     void willShow() override;
     void didShow() override;
     void didHide() override;
+    void onResumeFromSuspend() override;
     void destroyPage() override;
 
 private:

@@ -8,8 +8,8 @@
 namespace velkor::dashboards {
 
 WheelLockTimer::WheelLockTimer(screens::Subscriptions& subscriptions, platform::TimeSource& time,
-                               platform::Transitions& transitions)
-    : subs_(subscriptions), time_(time), transitions_(transitions)
+                               platform::Transitions& transitions, std::int64_t staleMs)
+    : subs_(subscriptions), time_(time), transitions_(transitions), staleMs_(staleMs)
 {}
 
 WheelLockTimer::~WheelLockTimer()
@@ -26,12 +26,19 @@ void WheelLockTimer::attach(platform::DisplayImage* overlay, platform::DisplayTe
 void WheelLockTimer::update(int isLocked)
 {
     const std::int64_t now = time_.nowMs();
+    if (lockStart_ && now - *lockStart_ > staleMs_)
+        endStaleLockUp(now);
     if (isLocked == 1) {
         if (overlay_)
             overlay_->setVisible(true);
         if (!lockStart_) {
             // A new lock-up: the figure of a lock-up that ended less than 3000 ms ago carries on.
             lockStart_ = now;
+            subs_.release(staleCheck_);
+            staleCheck_ = subs_.timer(screens::Until::Destroy, time_, staleMs_, [this] {
+                staleCheck_ = 0;
+                checkStale();
+            });
             if (releasing()) {
                 stopRelease();
                 if (text_)
@@ -54,7 +61,7 @@ void WheelLockTimer::update(int isLocked)
         endLockUp();
 }
 
-void WheelLockTimer::pageHidden()
+void WheelLockTimer::interrupt()
 {
     if (!lockStart_)
         return;
@@ -66,11 +73,38 @@ void WheelLockTimer::pageHidden()
 void WheelLockTimer::cancel()
 {
     stopRelease();
+    subs_.release(staleCheck_);
+    staleCheck_ = 0;
+}
+
+void WheelLockTimer::checkStale()
+{
+    if (!lockStart_)
+        return;
+    const std::int64_t age = time_.nowMs() - *lockStart_;
+    if (age < staleMs_) {
+        staleCheck_ = subs_.timer(screens::Until::Destroy, time_, staleMs_ - age, [this] {
+            staleCheck_ = 0;
+            checkStale();
+        });
+        return;
+    }
+    interrupt();
+}
+
+void WheelLockTimer::endStaleLockUp(std::int64_t now)
+{
+    const std::int64_t endedAt = *lockStart_ + staleMs_;
+    endLockUp();
+    if (now - endedAt >= kHoldMs)
+        lockTime_ = 0; // the hold after that end is over: the figure starts again
 }
 
 void WheelLockTimer::endLockUp()
 {
     lockStart_.reset();
+    subs_.release(staleCheck_);
+    staleCheck_ = 0;
     stopRelease();
     delay_ = subs_.timer(screens::Until::Destroy, time_, kHoldMs, [this] {
         delay_ = 0;

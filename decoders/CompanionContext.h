@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LimitedLog.h"
 #include "decoders/R3eLookup.h"
 #include "model/TelemetryHub.h"
 
@@ -18,8 +19,8 @@ using ResourceReader = std::function<std::optional<std::string>(std::string_view
 /// refresh writes the unit choice and the device group into the hub's state.
 struct CompanionContext
 {
-    explicit CompanionContext(TelemetryHub& telemetryHub, ResourceReader resources = {})
-        : hub(telemetryHub), readResource(std::move(resources))
+    explicit CompanionContext(TelemetryHub& owner, ResourceReader resources = {})
+        : hub(owner), readResource(std::move(resources))
     {}
     CompanionContext(const CompanionContext&) = delete;
     CompanionContext& operator=(const CompanionContext&) = delete;
@@ -46,8 +47,10 @@ struct CompanionContext
     /// RaceRoom's names by id, loaded by the first init message that finds the file.
     R3eLookup r3eData;
 
-    /// Reason of the last refused message; a refusal is logged when its reason differs.
+    /// Reason of the last refused message; a refusal is logged when its reason differs, and each reason at most
+    /// once a second (a sender alternating messages could otherwise log every one).
     std::string lastRefusal;
+    LimitedLog refusalLog;
 };
 
 } // namespace velkor::decoders

@@ -140,7 +140,8 @@ void store(Telemetry& t, const HubState& units, const FieldRow& row, int k, cons
 CompanionResult refuse(CompanionContext& ctx, std::string_view decoder, const std::string& reason)
 {
     if (reason != ctx.lastRefusal) {
-        logLine(std::string(decoder) + ": message refused, " + reason);
+        ctx.refusalLog.log(std::string(decoder) + reason,
+                           [&] { return std::string(decoder) + ": message refused, " + logText(reason, 160); });
         ctx.lastRefusal = reason;
     }
     return CompanionResult::Refused;

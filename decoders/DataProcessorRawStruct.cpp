@@ -95,7 +95,7 @@ DecodeResult DataProcessorRawStruct::processStructF12016(std::span<const std::by
         return DecodeResult::rejected();
     }
     curRaceTime_ = sample->at(f12016::RaceTime);
-    f12016::apply(*sample, telemetry, {useKph_, useDegF_, defaultPlayerName_, clock_()});
+    f12016::apply(*sample, telemetry, raceStatistics_, {useKph_, useDegF_, defaultPlayerName_, clock_()});
     const FrameOutcome outcome = frame_.run(telemetry, kF12016Frame, {.curRaceTime = curRaceTime_});
     return {outcome.isInit, true, outcome.buttonsDisabled};
 }

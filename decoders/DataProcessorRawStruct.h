@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LimitedLog.h"
 #include "decoders/DecoderServices.h"
 #include "decoders/DecodingFrame.h"
 #include "decoders/F12017Decoder.h"
@@ -7,6 +8,7 @@
 #include "decoders/PCars2Port.h"
 #include "decoders/PCarsDecoder.h"
 #include "decoders/PacketReader.h"
+#include "decoders/RaceStatistics.h"
 #include "model/Telemetry.h"
 
 #include <cstdint>
@@ -116,6 +118,8 @@ private:
 
     DecodingFrame frame_;
     MillisecondClock clock_;
+    // Refusals logged in every build come as fast as datagrams: each reason at most once a second.
+    LimitedLog refusalLog_;
     std::string defaultPlayerName_ = "Player";
     bool simulator_ = false;
 
@@ -130,6 +134,9 @@ private:
     DecoderServices services_;
     pcars::PCarsDecoder pcars_;
     PCars2Port pcars2Port_;
+    // The race statistics' state of F1 2016, F1 2017 and Forza Motorsport 7 (F1 2018 and Project CARS
+    // keep theirs with their car decoders).
+    RaceStatisticsState raceStatistics_;
     // F1 2017's memory of the player's sector display, cleared by the race-time reset.
     f12017::LapMemory f12017Lap_;
     // F1 2018's packet decoders with the era of the current event.

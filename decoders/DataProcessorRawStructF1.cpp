@@ -42,7 +42,7 @@ DecodeResult DataProcessorRawStruct::processStructF12017(std::span<const std::by
         return DecodeResult::rejected();
     }
     curRaceTime_ = sample->at(f12016::RaceTime);
-    f12017::apply(*sample, telemetry, f12017Lap_, {useKph_, useDegF_, defaultPlayerName_, clock_()});
+    f12017::apply(*sample, telemetry, f12017Lap_, raceStatistics_, {useKph_, useDegF_, defaultPlayerName_, clock_()});
     const FrameOutcome outcome = frame_.run(telemetry, kF12017Frame, {.curRaceTime = curRaceTime_});
     if (outcome.raceTimeReset) {
         f12017Lap_ = {};

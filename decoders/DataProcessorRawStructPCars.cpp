@@ -43,13 +43,13 @@ DecodeResult DataProcessorRawStruct::processStructFM7(std::span<const std::byte>
     const std::optional<fm7::Sample> sample = fm7::parse(datagram, &refusal);
     if (!sample) {
         if (refusal.everyBuild) {
-            logLine(refusal.reason);
+            refusalLog_.log("fm7 every build", refusal.reason);
         } else if (!refusal.reason.empty()) {
             logRefusal(refusal.reason);
         }
         return DecodeResult::rejected();
     }
-    fm7::apply(*sample, telemetry, {useKph_, useDegF_, clock_()});
+    fm7::apply(*sample, telemetry, raceStatistics_, {useKph_, useDegF_, clock_()});
     const FrameOutcome outcome = frame_.run(telemetry, kFm7Frame);
     return {outcome.isInit, true, outcome.buttonsDisabled};
 }

@@ -121,7 +121,7 @@ std::optional<Sample> parse(std::span<const std::byte> datagram, Refusal* refusa
     return s;
 }
 
-void apply(const Sample& s, Telemetry& t, const ApplyOptions& options)
+void apply(const Sample& s, Telemetry& t, RaceStatisticsState& raceStatistics, const ApplyOptions& options)
 {
     PlayerRecord& car = *t.player.get(1);
     t.carID = 1;
@@ -167,7 +167,7 @@ void apply(const Sample& s, Telemetry& t, const ApplyOptions& options)
     if (LapTiming* current = getPlayerTiming(&car, s.lap)) {
         current->invalid = false;
     }
-    updateRaceStatistics(t, options.nowMs);
+    updateRaceStatistics(t, raceStatistics, options.nowMs);
 }
 
 } // namespace velkor::decoders::f12016

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoders/F12016Layout.h"
+#include "decoders/RaceStatistics.h"
 #include "model/Telemetry.h"
 
 #include <array>
@@ -49,7 +50,8 @@ struct ApplyOptions
 };
 
 /// Writes a parsed datagram into the model (top-level fields, car record 1 and its lap timing)
-/// and runs the race statistics.
-void apply(const Sample& sample, Telemetry& telemetry, const ApplyOptions& options);
+/// and runs the race statistics with the decoder's `raceStatistics`.
+void apply(const Sample& sample, Telemetry& telemetry, RaceStatisticsState& raceStatistics,
+           const ApplyOptions& options);
 
 } // namespace velkor::decoders::f12016

@@ -169,7 +169,8 @@ std::optional<Sample> parse(std::span<const std::byte> datagram, std::string* re
     return sample;
 }
 
-void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions& options)
+void apply(const Sample& s, Telemetry& t, LapMemory& memory, RaceStatisticsState& raceStatistics,
+           const ApplyOptions& options)
 {
     const F1Names& names = f12017Names(wholeField(s.at(Era)).value_or(0));
     applyHeader(s, t, names, options);
@@ -235,7 +236,7 @@ void apply(const Sample& s, Telemetry& t, LapMemory& memory, const ApplyOptions&
         applyCarRecord(t, car, slot, isPlayer, numCars, lap, options.nowMs);
     }
 
-    updateRaceStatistics(t, options.nowMs);
+    updateRaceStatistics(t, raceStatistics, options.nowMs);
     t.sessionRunning = true;
     t.raceState = RACESTATE_RACING;
     sectorDisplay(s, t, memory);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoders/F12017Layout.h"
+#include "decoders/RaceStatistics.h"
 #include "model/Telemetry.h"
 
 #include <array>
@@ -89,7 +90,9 @@ struct ApplyOptions
 };
 
 /// Writes a parsed datagram into the model: the top-level fields, car records 1 to 20 with their lap
-/// timing, the running order, the race statistics, the player's sector display and gaps.
-void apply(const Sample& sample, Telemetry& telemetry, LapMemory& memory, const ApplyOptions& options);
+/// timing, the running order, the race statistics (with the decoder's `raceStatistics`), the player's
+/// sector display and gaps.
+void apply(const Sample& sample, Telemetry& telemetry, LapMemory& memory, RaceStatisticsState& raceStatistics,
+           const ApplyOptions& options);
 
 } // namespace velkor::decoders::f12017

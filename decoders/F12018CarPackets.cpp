@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "base/Units.h"
+#include "decoders/F12018Records.h"
 #include "decoders/F1NameTables.h"
 #include "decoders/F1Shared.h"
 #include "decoders/NumberText.h"
@@ -26,42 +27,23 @@ std::optional<int> playerRecordSlot(const Telemetry& t)
     return t.carID;
 }
 
-/// Four wheel values in wire order (rear left, rear right, front left, front right).
-struct Wheels
-{
-    double rl, rr, fl, fr;
-};
-
-template <typename Read> Wheels readWheels(Read read)
-{
-    Wheels w{};
-    w.rl = read();
-    w.rr = read();
-    w.fl = read();
-    w.fr = read();
-    return w;
-}
-
 } // namespace
 
 void F12018Decoder::processStructF12018_Motion(PacketReader& r, Telemetry& t) const
 {
     for (int slot = 1; slot <= int(kCarCount); ++slot) {
-        const std::size_t record = recordOffset(motion::kFirstRecord, motion::kRecordSize, slot);
+        const MotionRecord m = readMotion(r, slot);
         PlayerRecord& car = *t.player.get(slot);
-        r.seek(record + motion::X);
-        car.x = r.getfloat();
-        car.y = r.getfloat();
-        car.z = r.getfloat();
+        car.x = m.x;
+        car.y = m.y;
+        car.z = m.z;
         // The player's g-forces: the car record that the latest Lap Data or Participants packet marked.
         if (car.isPlayer) {
-            r.seek(record + motion::GForceLat);
-            t.gForceLat = r.getfloat();
-            t.gForceLong = r.getfloat();
+            t.gForceLat = m.gForceLat;
+            t.gForceLong = m.gForceLong;
         }
     }
-    r.seek(motion::kWheelSpeed);
-    const Wheels speed = readWheels([&] { return r.getfloat(); });
+    const WheelValues<double> speed = readWheelSpeeds(r);
     // Lock and spin follow the pedals and speed of the latest Car Telemetry packet.
     const auto locked = [&](double wheel) { return wheel < 1 && t.brake > 10 && t.speed > 1 ? 1 : 0; };
     t.RLLock = locked(speed.rl);
@@ -76,111 +58,94 @@ void F12018Decoder::processStructF12018_Motion(PacketReader& r, Telemetry& t) co
 
 void F12018Decoder::processStructF12018_CarSetups(PacketReader& r, Telemetry& t) const
 {
-    const std::optional<int> slot = playerRecordSlot(t);
-    if (!slot) {
-        return;
+    if (const std::optional<int> slot = playerRecordSlot(t)) {
+        const SetupRecord setup = readSetup(r, *slot);
+        t.fWing = setup.frontWing;
+        t.rWing = setup.rearWing;
     }
-    r.seek(recordOffset(setups::kFirstRecord, setups::kRecordSize, *slot) + setups::FrontWing);
-    t.fWing = int(r.getUInt8());
-    t.rWing = int(r.getUInt8());
 }
 
 void F12018Decoder::processStructF12018_CarTelemetry(PacketReader& r, Telemetry& t, const F12018Options& options) const
 {
     if (const std::optional<int> slot = playerRecordSlot(t)) {
-        r.seek(recordOffset(telemetry::kFirstRecord, telemetry::kRecordSize, *slot));
-        const int kph = int(r.getUInt16());
-        t.vlSpeedKPH = kph;
-        t.speed = options.useKph ? kph : int(std::floor(kph * 0.621371));
-        t.throttle = r.getUInt8();
-        t.steering = r.getInt8();
-        t.brake = r.getUInt8();
-        t.clutch = r.getUInt8();
-        t.gear = r.getInt8();
-        t.rpm = r.getUInt16();
+        const CarTelemetryRecord c = readCarTelemetry(r, *slot);
+        t.vlSpeedKPH = c.speedKph;
+        t.speed = options.useKph ? c.speedKph : int(std::floor(c.speedKph * 0.621371));
+        t.throttle = c.throttle;
+        t.steering = c.steer;
+        t.brake = c.brake;
+        t.clutch = c.clutch;
+        t.gear = c.gear;
+        t.rpm = c.rpm;
         t.drsEquipped = true;
         t.drsUsesLeft = -1;
-        t.drsEngaged = r.getUInt8() != 0;
-        t.shiftIndicator = r.getUInt8();
+        t.drsEngaged = c.drs;
+        t.shiftIndicator = c.revLights;
         // Each temperature in degrees C goes to its fixed-unit field and, in the display unit, to its partner.
-        const auto temp = [&](double& celsius, double& display) {
-            celsius = r.getUInt16();
-            display = displayTemp(celsius, options.useDegF);
+        const auto temp = [&](int celsius, double& fixed, double& display) {
+            fixed = celsius;
+            display = displayTemp(fixed, options.useDegF);
         };
-        temp(t.vlRLBrakeTempC, t.rlBrakeTemp);
-        temp(t.vlRRBrakeTempC, t.rrBrakeTemp);
-        temp(t.vlFLBrakeTempC, t.flBrakeTemp);
-        temp(t.vlFRBrakeTempC, t.frBrakeTemp);
-        r.skip(8); // tyre surface temperatures: the inner ones are shown
-        temp(t.vlRLTempC, t.rlTemp);
-        temp(t.vlRRTempC, t.rrTemp);
-        temp(t.vlFLTempC, t.flTemp);
-        temp(t.vlFRTempC, t.frTemp);
-        temp(t.vlWaterTempC, t.waterTemp);
-        const Wheels psi = readWheels([&] { return r.getfloat(); });
-        t.rlKPA = psi.rl * kKpaPerPsi;
-        t.rrKPA = psi.rr * kKpaPerPsi;
-        t.flKPA = psi.fl * kKpaPerPsi;
-        t.frKPA = psi.fr * kKpaPerPsi;
+        temp(c.brakeTemperature.rl, t.vlRLBrakeTempC, t.rlBrakeTemp);
+        temp(c.brakeTemperature.rr, t.vlRRBrakeTempC, t.rrBrakeTemp);
+        temp(c.brakeTemperature.fl, t.vlFLBrakeTempC, t.flBrakeTemp);
+        temp(c.brakeTemperature.fr, t.vlFRBrakeTempC, t.frBrakeTemp);
+        // The inner tyre temperatures are shown; the surface ones are not read.
+        temp(c.innerTemperature.rl, t.vlRLTempC, t.rlTemp);
+        temp(c.innerTemperature.rr, t.vlRRTempC, t.rrTemp);
+        temp(c.innerTemperature.fl, t.vlFLTempC, t.flTemp);
+        temp(c.innerTemperature.fr, t.vlFRTempC, t.frTemp);
+        temp(c.engineTemperature, t.vlWaterTempC, t.waterTemp);
+        t.rlKPA = c.pressure.rl * kKpaPerPsi;
+        t.rrKPA = c.pressure.rr * kKpaPerPsi;
+        t.flKPA = c.pressure.fl * kKpaPerPsi;
+        t.frKPA = c.pressure.fr * kKpaPerPsi;
         applyEngineGauges(t, options.useDegF);
     }
-    r.seek(telemetry::kButtonStatus);
-    t.JoyPad = r.getUInt32();
+    t.JoyPad = readButtons(r);
 }
 
 void F12018Decoder::processStructF12018_CarStatus(PacketReader& r, Telemetry& t) const
 {
     const F1Names& names = f12018Names(f12018_era_);
     for (int slot = 1; slot <= int(kCarCount); ++slot) {
-        const std::size_t record = recordOffset(status::kFirstRecord, status::kRecordSize, slot);
-        r.seek(record + status::TyreCompound);
-        assignTyre(*t.player.get(slot), names, int(r.getUInt8()));
+        assignTyre(*t.player.get(slot), names, readTyreCompound(r, slot));
     }
     const std::optional<int> slot = playerRecordSlot(t);
     if (!slot) {
         return;
     }
-    r.seek(recordOffset(status::kFirstRecord, status::kRecordSize, *slot));
-    t.tractionControl = r.getUInt8() != 0;
-    t.abs = int(r.getUInt8());
-    t.fuelMix = int(r.getUInt8());
-    t.brakeBias = r.getUInt8() * 0.01;
-    t.pitLimiter = r.getUInt8() != 0;
-    t.fuelLevel = r.getfloat();
-    t.fuelCap = r.getfloat();
-    const unsigned maxRpm = r.getUInt16();
-    if (maxRpm > 0 && maxRpm != t.maxRPM) {
-        t.maxRPM = maxRpm;
-        logLine("Vehicle Max RPM = " + numberText(maxRpm));
+    const CarStatusRecord c = readCarStatus(r, *slot);
+    t.tractionControl = c.tractionControl != 0;
+    t.abs = c.antiLockBrakes;
+    t.fuelMix = c.fuelMix;
+    t.brakeBias = c.frontBrakeBias * 0.01;
+    t.pitLimiter = c.pitLimiter;
+    t.fuelLevel = c.fuelInTank;
+    t.fuelCap = c.fuelCapacity;
+    if (c.maxRpm > 0 && c.maxRpm != t.maxRPM) {
+        t.maxRPM = c.maxRpm;
+        logLine("Vehicle Max RPM = " + numberText(c.maxRpm));
     }
-    r.skip(2); // idle rpm
-    const int gears = int(r.getUInt8());
-    if (gears > 0 && gears != t.numGears) {
-        t.numGears = gears;
-        logLine("Vehicle Num Gears = " + std::to_string(gears));
+    if (c.maxGears > 0 && c.maxGears != t.numGears) {
+        t.numGears = c.maxGears;
+        logLine("Vehicle Num Gears = " + std::to_string(c.maxGears));
     }
-    t.drsAllowed = t.drsEngaged || r.getUInt8() != 0;
-    const Wheels wear = readWheels([&] { return double(r.getUInt8()); });
-    t.rlWear = wear.rl;
-    t.rrWear = wear.rr;
-    t.flWear = wear.fl;
-    t.frWear = wear.fr;
-    const std::string_view* tyre = names.tyres.find(int(r.getUInt8()));
+    // DRS counts as allowed while it is open (the latest Car Telemetry packet).
+    t.drsAllowed = t.drsEngaged || c.drsAllowed;
+    t.rlWear = c.tyreWear.rl;
+    t.rrWear = c.tyreWear.rr;
+    t.flWear = c.tyreWear.fl;
+    t.frWear = c.tyreWear.fr;
+    const std::string_view* tyre = names.tyres.find(c.tyreCompound);
     t.tyreName.assign(tyre ? *tyre : std::string_view{});
-    r.skip(4); // tyre damage
-    F1Damage damage;
-    damage.wingFL = int(r.getUInt8());
-    damage.wingFR = int(r.getUInt8());
-    damage.wingRear = int(r.getUInt8());
-    damage.engine = int(r.getUInt8());
-    damage.gearbox = int(r.getUInt8());
-    damage.exhaust = int(r.getUInt8());
-    applyDamage(t, damage);
-    t.flag = f1FlagColour(int(r.getUInt8())); // the format's -1 arrives as 255: no flag
+    applyDamage(t,
+                {c.wingDamageFL, c.wingDamageFR, c.wingDamageRear, c.engineDamage, c.gearboxDamage, c.exhaustDamage});
+    t.flag = f1FlagColour(c.vehicleFlag); // the format's -1 arrives as 255: no flag
     t.boostEquipped = true;
     t.boostActive = false;
     // A percentage of the 4 MJ store.
-    t.boostAmount = std::floor(r.getfloat() / 40000 + 0.5);
+    t.boostAmount = std::floor(c.ersStore / 40000 + 0.5);
 }
 
 } // namespace velkor::decoders

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Units.h"
+#include "decoders/F12018Records.h"
 #include "decoders/F1NameTables.h"
 #include "decoders/F1Shared.h"
 #include "decoders/RaceStatistics.h"
@@ -38,40 +39,6 @@ void applySessionType(Telemetry& t, unsigned type)
         t.sessionState = SESSION_INVALID;
         t.gameState = GAME_FRONT_END;
     }
-}
-
-/// One Lap Data record, in wire order.
-struct LapRecord
-{
-    double lastLap, currentLap, bestLap, sector1, sector2, lapDistance;
-    int position, lap;
-    bool inPits;
-    int sector; ///< 1 to 3
-    bool invalid;
-    int penalties;
-    unsigned resultStatus;
-};
-
-LapRecord readLapRecord(PacketReader& r, int slot)
-{
-    r.seek(recordOffset(lapdata::kFirstRecord, lapdata::kRecordSize, slot));
-    LapRecord l{};
-    l.lastLap = r.getfloat();
-    l.currentLap = r.getfloat();
-    l.bestLap = r.getfloat();
-    l.sector1 = r.getfloat();
-    l.sector2 = r.getfloat();
-    l.lapDistance = r.getfloat();
-    r.skip(8); // total distance, safety car delta
-    l.position = int(r.getUInt8());
-    l.lap = int(r.getUInt8());
-    l.inPits = r.getUInt8() != 0;
-    l.sector = int(r.getUInt8()) + 1;
-    l.invalid = r.getUInt8() != 0;
-    l.penalties = int(r.getUInt8());
-    r.skip(2); // grid position, driver status
-    l.resultStatus = r.getUInt8();
-    return l;
 }
 
 } // namespace
@@ -134,37 +101,34 @@ void F12018Decoder::decode(unsigned id, std::span<const std::byte> datagram, Tel
 
 void F12018Decoder::processStructF12018_Session(PacketReader& r, Telemetry& t, const F12018Options& options)
 {
-    r.skip(1); // weather
-    t.vlTempTrkC = r.getInt8();
-    t.vlTempAmbC = r.getInt8();
+    const SessionRecord s = readSession(r);
+    t.vlTempTrkC = s.trackTemperature;
+    t.vlTempAmbC = s.airTemperature;
     t.tempTrk = displayTemp(t.vlTempTrkC, options.useDegF);
     t.tempAmb = displayTemp(t.vlTempAmbC, options.useDegF);
-    t.numLaps = int(r.getUInt8());
-    t.trackLen = r.getUInt16();
-    applySessionType(t, r.getUInt8());
-    const unsigned track = r.getUInt8(); // the format's -1 for no track arrives as 255
-    assignName(t.trackName, Strings_F12018_Tracks, track, kUnknownTrackPrefix);
-    f12018_era_ = r.getUInt8() == 1 ? 1980 : 2018;
-    t.timeLeft = r.getUInt16();
+    t.numLaps = int(s.totalLaps);
+    t.trackLen = s.trackLength;
+    applySessionType(t, s.sessionType);
+    assignName(t.trackName, Strings_F12018_Tracks, s.trackId, kUnknownTrackPrefix);
+    f12018_era_ = s.era == 1 ? 1980 : 2018;
+    t.timeLeft = s.timeLeft;
     if (t.numLaps > 0 && t.sessionState == SESSION_RACE) {
         t.timeLeft = -1;
     }
     if (t.numLaps == 99 && t.timeLeft >= 0) {
         t.numLaps = 0; // the game's lap count of an open session
     }
-    t.eventDuration = int(r.getUInt16());
-    r.skip(1); // pit speed limit
-    if (r.getUInt8() != 0 && t.gameState == GAME_INGAME_PLAYING) {
+    t.eventDuration = int(s.duration);
+    if (s.paused && t.gameState == GAME_INGAME_PLAYING) {
         t.gameState = GAME_INGAME_PAUSED;
     }
-    t.isSpectating = r.getUInt8() != 0;
-    // The spectator car index, marshal zones, safety car and network flags are not used.
+    t.isSpectating = s.spectating;
     const bool running = t.carID > 0 && t.numPlayers > 0;
     t.sessionRunning = running;
     t.raceState = running ? RACESTATE_RACING : RACESTATE_INVALID;
 }
 
-void F12018Decoder::processStructF12018_LapData(PacketReader& r, Telemetry& t, const F12018Options& options) const
+void F12018Decoder::processStructF12018_LapData(PacketReader& r, Telemetry& t, const F12018Options& options)
 {
     const int playerSlot = t.carID;
     const int numCars = t.numPlayers;
@@ -224,13 +188,13 @@ void F12018Decoder::processStructF12018_LapData(PacketReader& r, Telemetry& t, c
             t.pitMode = l.inPits ? 1 : 0;
         }
     }
-    updateRaceStatistics(t, options.nowMs);
+    updateRaceStatistics(t, raceStatistics_, options.nowMs);
     applyGaps(t, t.sessionState, numCars);
 }
 
 void F12018Decoder::processStructF12018_Event(PacketReader& r, Telemetry& t) const
 {
-    const std::string code = r.getstring(event::kCodeSize);
+    const std::string code = readEventCode(r);
     if (code == "SSTA") {
         t.sessionRunning = true;
         t.raceState = RACESTATE_RACING;
@@ -249,24 +213,20 @@ void F12018Decoder::processStructF12018_Event(PacketReader& r, Telemetry& t) con
 void F12018Decoder::processStructF12018_Participants(PacketReader& r, Telemetry& t, const F12018Options& options) const
 {
     const F1Names& names = f12018Names(f12018_era_);
-    t.numPlayers = std::min(int(r.getUInt8()), int(kCarCount));
+    t.numPlayers = std::min(int(readParticipantCount(r)), int(kCarCount));
     for (int slot = 1; slot <= int(kCarCount); ++slot) {
-        r.seek(recordOffset(participants::kFirstRecord, participants::kRecordSize, slot));
-        r.skip(1); // AI controlled
-        const unsigned driverId = r.getUInt8();
-        const unsigned teamId = r.getUInt8();
-        r.skip(2); // race number, nationality
+        const ParticipantRecord p = readParticipant(r, slot);
         PlayerRecord& car = *t.player.get(slot);
         const bool isPlayer = slot == t.carID;
-        car.name = r.getstring(participants::kNameSize);
+        car.name = p.name;
         if (car.name.empty() || car.name == "Player") {
             if (isPlayer) {
                 car.name.assign(options.defaultPlayerName);
             } else {
-                assignName(car.name, names.drivers, driverId, kPlayerIdPrefix);
+                assignName(car.name, names.drivers, p.driverId, kPlayerIdPrefix);
             }
         }
-        assignName(car.carName, names.teams, teamId, kClassicTeamPrefix);
+        assignName(car.carName, names.teams, p.teamId, kClassicTeamPrefix);
         car.isPlayer = isPlayer;
         if (isPlayer) {
             t.carName = car.carName;

@@ -2,6 +2,7 @@
 
 #include "decoders/F12018Layout.h"
 #include "decoders/PacketReader.h"
+#include "decoders/RaceStatistics.h"
 #include "model/Telemetry.h"
 
 #include <optional>
@@ -30,9 +31,10 @@ struct F12018Options
     double nowMs = 0; ///< millisecond clock for the race statistics
 };
 
-/// The eight F1 2018 packet decoders and the one memory they keep: the era of the current event,
-/// which only the Session packet sets and which survives interface changes. Each decoder visits
-/// all 20 car slots; the player's slot is the model's carID as the previous datagram left it.
+/// The eight F1 2018 packet decoders and the memory they keep: the era of the current event, which
+/// only the Session packet sets and which survives interface changes, and the race statistics' state.
+/// Each decoder visits all 20 car slots; the player's slot is the model's carID as the previous
+/// datagram left it.
 class F12018Decoder
 {
 public:
@@ -52,7 +54,7 @@ public:
 private:
     void processStructF12018_Motion(PacketReader& reader, Telemetry& telemetry) const;
     void processStructF12018_Session(PacketReader& reader, Telemetry& telemetry, const F12018Options& options);
-    void processStructF12018_LapData(PacketReader& reader, Telemetry& telemetry, const F12018Options& options) const;
+    void processStructF12018_LapData(PacketReader& reader, Telemetry& telemetry, const F12018Options& options);
     void processStructF12018_Event(PacketReader& reader, Telemetry& telemetry) const;
     void processStructF12018_Participants(PacketReader& reader, Telemetry& telemetry,
                                           const F12018Options& options) const;
@@ -62,6 +64,7 @@ private:
     void processStructF12018_CarStatus(PacketReader& reader, Telemetry& telemetry) const;
 
     int f12018_era_ = 2018;
+    RaceStatisticsState raceStatistics_;
 };
 
 } // namespace velkor::decoders

@@ -158,7 +158,7 @@ std::optional<Sample> parse(std::span<const std::byte> datagram, Refusal* refusa
     return s;
 }
 
-void apply(const Sample& s, Telemetry& t, const ApplyOptions& options)
+void apply(const Sample& s, Telemetry& t, RaceStatisticsState& raceStatistics, const ApplyOptions& options)
 {
     if (!s.raceOn) {
         return;
@@ -242,7 +242,7 @@ void apply(const Sample& s, Telemetry& t, const ApplyOptions& options)
     getPlayerTiming(&car, s.lap);
 
     lapStep(s, t, car);
-    updateRaceStatistics(t, options.nowMs);
+    updateRaceStatistics(t, raceStatistics, options.nowMs);
 }
 
 } // namespace velkor::decoders::fm7

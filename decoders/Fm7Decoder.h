@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoders/Fm7Layout.h"
+#include "decoders/RaceStatistics.h"
 #include "model/Telemetry.h"
 
 #include <array>
@@ -66,7 +67,9 @@ struct ApplyOptions
 };
 
 /// Writes a parsed datagram with the race on into the model (engine, motion, inputs, tyres, lap,
-/// car record 1 and its lap timing) and runs the race statistics. A sample with the race off writes nothing.
-void apply(const Sample& sample, Telemetry& telemetry, const ApplyOptions& options);
+/// car record 1 and its lap timing) and runs the race statistics with the decoder's `raceStatistics`. A
+/// sample with the race off writes nothing.
+void apply(const Sample& sample, Telemetry& telemetry, RaceStatisticsState& raceStatistics,
+           const ApplyOptions& options);
 
 } // namespace velkor::decoders::fm7

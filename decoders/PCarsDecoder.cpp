@@ -38,17 +38,22 @@ PacketResult PCarsDecoder::decodePacket(std::span<const std::byte> datagram, Tel
         return refused();
     }
     if (!options.fromPcars2 && build != kBuildVersion) {
-        logLine("Unexpected mBuildVersionNumber " + std::to_string(build) +
-                ", PCARS1 build should be between 1140 and 1246 (as of sept 2017)");
+        refusalLog_.log("pcars1 build", [build] {
+            return "Unexpected mBuildVersionNumber " + std::to_string(build) +
+                   ", PCARS1 build should be between 1140 and 1246 (as of sept 2017)";
+        });
         return refused();
     }
     if (options.fromPcars2 && build == kBuildVersion) {
-        logLine("Unexpected mBuildVersionNumber " + std::to_string(build) +
-                ", PCARS2 build should be between 866 and less than 1100 (as of sept 2017)");
+        refusalLog_.log("pcars2 build", [build] {
+            return "Unexpected mBuildVersionNumber " + std::to_string(build) +
+                   ", PCARS2 build should be between 866 and less than 1100 (as of sept 2017)";
+        });
         return refused();
     }
     if (!options.fromPcars2 && kind == Kind::Unknown) {
-        logLine("Process Unknown Type: " + std::to_string(static_cast<int>(kind)));
+        refusalLog_.log("unknown type",
+                        [kind] { return "Process Unknown Type: " + std::to_string(static_cast<int>(kind)); });
         return refused();
     }
     // Never read past the end: a datagram shorter than its kind's layout is refused whole.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LimitedLog.h"
 #include "decoders/DecoderServices.h"
 #include "decoders/PCarsSlots.h"
 #include "decoders/PacketReader.h"
@@ -55,6 +56,8 @@ public:
 private:
     PCarsSlots slots_;
     // Project CARS 2 sends kind 3 when its shared memory is on as well; its UDP telemetry then only costs time.
+    // Refused datagrams arrive as fast as a sender sends them: each reason logs at most once a second.
+    LimitedLog refusalLog_;
     bool pc2_sharedMemoryDetected_ = false;
     bool pc2_udpAndSMWarningShown_ = false;
 };

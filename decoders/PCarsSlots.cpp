@@ -6,6 +6,8 @@
 #include "decoders/RaceStatistics.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace velkor::decoders::pcars {
 namespace {
@@ -243,7 +245,7 @@ void PCarsSlots::participantBlock(PacketReader& packet, Telemetry& t, int player
             updateCar(t, *car, slot, playerSlot, p, nowMs);
         }
     }
-    updateRaceStatistics(t, nowMs);
+    updateRaceStatistics(t, raceStatistics_, nowMs);
 }
 
 void PCarsSlots::namePass(PacketReader& packet, Telemetry& t, int firstSlot)
@@ -290,10 +292,12 @@ void PCarsSlots::processStructPCARS_Strings(PacketReader& packet, Telemetry& t)
     packet.seek(CarName);
     t.carName = packet.getstring(kTextField);
     t.carClass = packet.getstring(kTextField);
+    std::string trackName = packet.getstring(kTextField);
+    std::string trackVariation = packet.getstring(kTextField);
     // The lap-length table names the track; the game's own names fill in only when it knows none.
     if (t.trackName.empty() && t.trackLen > 0) {
-        t.trackName = packet.getstring(kTextField);
-        t.trackVar = packet.getstring(kTextField);
+        t.trackName = std::move(trackName);
+        t.trackVar = std::move(trackVariation);
     }
     packet.seek(DriverNames);
     namePass(packet, t, 1);

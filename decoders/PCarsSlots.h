@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoders/PacketReader.h"
+#include "decoders/RaceStatistics.h"
 #include "model/Telemetry.h"
 
 #include <string>
@@ -71,6 +72,7 @@ private:
 
     int pc1_WaitOnStringsCount_ = 0;
     int pc1_NumPlayersDelta_ = 0;
+    RaceStatisticsState raceStatistics_;
 };
 
 } // namespace velkor::decoders::pcars

@@ -64,19 +64,6 @@ std::uint8_t u8(const std::byte* p, std::size_t i)
 
 } // namespace
 
-double decodeSingle(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3)
-{
-    const std::uint64_t exponent = (b3 % 128) * 2 + b2 / 128;
-    if (exponent == 0) {
-        return 0.0;
-    }
-    // sign x (1 + mantissa / 2^23) x 2^(exponent - 127), laid out directly as a double: every
-    // exponent 1..255 fits a double's range, so 255 reads as a finite number, never as inf or NaN.
-    const std::uint64_t mantissa = (std::uint64_t(b2 % 128) << 16) | (std::uint64_t(b1) << 8) | b0;
-    const std::uint64_t sign = b3 > 127 ? 1 : 0;
-    return std::bit_cast<double>((sign << 63) | ((exponent - 127 + 1023) << 52) | (mantissa << 29));
-}
-
 double PacketReader::getfloat()
 {
     align();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,6 +35,8 @@ public:
                           TextRule textRule = TextRule::Raw);
 
     std::size_t size() const { return data_.size(); }
+    /// The whole datagram, for readers that take fields by their offsets.
+    std::span<const std::byte> data() const { return data_; }
     /// 0-based byte offset of the cursor from the start of the datagram.
     std::size_t offset() const { return offset_; }
     std::size_t remaining() const { return data_.size() - offset_; }
@@ -82,7 +85,18 @@ private:
 };
 
 /// Decodes four little-endian bytes as the reader's getfloat does.
-double decodeSingle(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
+inline double decodeSingle(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3)
+{
+    const std::uint64_t exponent = (b3 % 128) * 2 + b2 / 128;
+    if (exponent == 0) {
+        return 0.0;
+    }
+    // sign x (1 + mantissa / 2^23) x 2^(exponent - 127), laid out directly as a double: every
+    // exponent 1..255 fits a double's range, so 255 reads as a finite number, never as inf or NaN.
+    const std::uint64_t mantissa = (std::uint64_t(b2 % 128) << 16) | (std::uint64_t(b1) << 8) | b0;
+    const std::uint64_t sign = b3 > 127 ? 1 : 0;
+    return std::bit_cast<double>((sign << 63) | ((exponent - 127 + 1023) << 52) | (mantissa << 29));
+}
 
 /// True when the bit (a power of two) is set in the two's-complement form of value.
 constexpr bool hasbit(std::int64_t value, std::uint32_t bit)

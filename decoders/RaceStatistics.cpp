@@ -11,15 +11,6 @@
 namespace velkor::decoders {
 namespace {
 
-/// Removes the stamps of the metres first..last (keys compared as numbers, so `last` may be any real).
-void eraseSplits(std::map<int, double>& split, long long first, double last)
-{
-    auto it = split.lower_bound(static_cast<int>(std::clamp<long long>(first, INT_MIN, INT_MAX)));
-    while (it != split.end() && it->first >= first && double(it->first) <= last) {
-        it = split.erase(it);
-    }
-}
-
 /// Sum of the lap times of the records of laps first..last that exist; iterates what the car holds.
 double sumLapTimes(const PlayerRecord& car, long long first, long long last)
 {
@@ -49,10 +40,11 @@ void updateRunningGap(PlayerRecord& car, const PlayerRecord* ahead, long long le
             stampGapUpdate(car, now);
         } else if (car.lapDist > 0 && (ahead->lapDist > 0 || (ahead->lapDist == 0 && lap < aheadLap))) {
             const std::optional<int> metre = wholeField(car.lapDist);
-            const auto mine = metre ? car.split.find(*metre) : car.split.end();
-            const auto theirs = metre ? ahead->split.find(*metre) : ahead->split.end();
-            if (mine != car.split.end() && theirs != ahead->split.end()) {
-                car.deltaAhead = theirs->second < mine->second ? (mine->second - theirs->second) * 0.001 : 0.0;
+            // The car ahead passes many metres unstamped, so its table is asked first.
+            const double* theirs = metre ? ahead->split.find(*metre) : nullptr;
+            const double* mine = theirs != nullptr ? car.split.find(*metre) : nullptr;
+            if (mine != nullptr) {
+                car.deltaAhead = *theirs < *mine ? (*mine - *theirs) * 0.001 : 0.0;
                 stampGapUpdate(car, now);
             }
         }
@@ -66,6 +58,28 @@ void updateRunningGap(PlayerRecord& car, const PlayerRecord* ahead, long long le
 
 } // namespace
 
+void RaceStatisticsState::noteTimeLeft(const Telemetry& telemetry)
+{
+    if (telemetry.timeLeft > 0) {
+        notedWith_ = telemetry.player.share(1);
+    }
+}
+
+bool RaceStatisticsState::timeLeftSeen(const Telemetry& telemetry) const
+{
+    const std::shared_ptr<const PlayerRecord> noted = notedWith_.lock();
+    if (!noted) {
+        return false;
+    }
+    // Project CARS moves a record to another slot when its car does; the session is the same.
+    for (int slot = 1; slot <= MAX_PLAYERS; ++slot) {
+        if (telemetry.player.get(slot) == noted.get()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void updateRaceSplits(const Telemetry& telemetry, PlayerRecord& car, double now)
 {
     const std::optional<int> index = wholeField(car.lapDist, 0, kMaxSplitIndex);
@@ -75,22 +89,23 @@ void updateRaceSplits(const Telemetry& telemetry, PlayerRecord& car, double now)
     const long long last = car.lastSplitIndex;
     const long long diff = *index - last;
     if (diff > 1 && diff < 100) {
-        eraseSplits(car.split, last + 1, double(*index - 1));
+        car.split.erase(last + 1, double(*index - 1));
     } else if (diff < 0) {
-        eraseSplits(car.split, last + 1, std::floor(telemetry.trackLen) + 1);
+        car.split.erase(last + 1, std::floor(telemetry.trackLen) + 1);
         if (*index >= 2 && *index <= 5) {
-            eraseSplits(car.split, 1, double(*index - 1));
+            car.split.erase(1, double(*index - 1));
         }
     }
-    car.split[*index] = now;
+    car.split.set(*index, now);
     car.lastSplitIndex = *index;
 }
 
-void updateRaceStatistics(Telemetry& telemetry, double now)
+void updateRaceStatistics(Telemetry& telemetry, RaceStatisticsState& state, double now)
 {
     if (telemetry.sessionState != SESSION_RACE) {
         return;
     }
+    state.noteTimeLeft(telemetry);
     const PlayerRecord* leader = nullptr;
     long long leaderLap = 0;
     double leaderLapDist = 0;
@@ -111,7 +126,9 @@ void updateRaceStatistics(Telemetry& telemetry, double now)
         if (car->startingPos == 0 && car->rp > 0 && telemetry.raceState >= RACESTATE_STARTING) {
             car->startingPos = car->rp;
         }
-        if (i == 1 && laps <= 0 && telemetry.timeLeft <= 0 && lap > 0 && telemetry.numLapsTimedRace <= 0) {
+        // A timed race whose time has run out: only a race whose game gave a time left is timed.
+        if (i == 1 && laps <= 0 && telemetry.timeLeft <= 0 && lap > 0 && telemetry.numLapsTimedRace <= 0 &&
+            state.timeLeftSeen(telemetry)) {
             logLine("Timed Race time exceeded, leader is on their last lap " + std::to_string(lap));
             telemetry.numLapsTimedRace = car->lap;
         }

@@ -6,6 +6,8 @@
 #include "cloud/CloudManagerStandIn.h"
 #include "main/PageTable.h"
 
+#include "platform/DeviceIdentity.h"
+#include "platform/QtHttpClient.h"
 #include "platform/StandardDirectories.h"
 
 #include <QtGlobal>
@@ -36,7 +38,11 @@ PlatformInfo currentPlatform()
 AppParts appParts()
 {
     AppParts parts;
-    parts.cloud = [](const CloudDeps& deps) { return std::make_unique<cloud::CloudManagerStandIn>(deps); };
+    // The web client goes out over Qt's network access, with the default time-out.
+    parts.cloud = [](const CloudDeps& deps) {
+        return std::make_unique<cloud::CloudManagerStandIn>(deps, std::make_unique<platform::QtHttpClient>(),
+                                                            platform::machineId());
+    };
     // The companion's JSON decoders read the games' lookup files from the resource directory.
     parts.companion = [](TelemetryHub& hub) {
         const std::filesystem::path resources = platform::StandardDirectories().resources();

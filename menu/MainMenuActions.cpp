@@ -350,18 +350,20 @@ void MainMenuActions::closeInfoBox()
 
 void MainMenuActions::openMakerPage(std::string_view path)
 {
-    openWebPage(webAddress(s_.app.config.getValue(keys::MakerWebSite), path), path);
+    openWebPage(webAddress(s_.app.config.getValue(keys::MakerWebSite), path), path, keys::MakerWebSite.name);
 }
 
 void MainMenuActions::openCloudPage(std::string_view path)
 {
-    openWebPage(webAddress(s_.app.config.getValue(keys::CloudWebSite), path), path);
+    openWebPage(webAddress(s_.app.config.getValue(keys::CloudWebSite), path), path, keys::CloudWebSite.name);
 }
 
-void MainMenuActions::openWebPage(const std::string& address, std::string_view what)
+void MainMenuActions::openWebPage(const std::string& address, std::string_view what, const std::string& setting)
 {
     if (address.empty()) {
         logLine("[MAINMENU]: no web site address is set, not opening " + std::string(what));
+        // A tap that does nothing reads as broken: say why.
+        s_.app.alerts.showAlert(std::string(LINK_NOT_SET_TITLE), linkNotSetMessage(setting), {"OK"}, {});
         return;
     }
     s_.services.opener.openUrl(address);

@@ -87,7 +87,8 @@ public:
 
 private:
     void openCloudPage(std::string_view path);
-    void openWebPage(const std::string& address, std::string_view what);
+    /// Opens `address`; without one (its base `setting` is empty) logs and tells the user the link is not set up.
+    void openWebPage(const std::string& address, std::string_view what, const std::string& setting);
     void onCogTouch(const platform::TouchEvent& event);
     void onUserTouch(const platform::TouchEvent& event);
     void onUploadTouch(const platform::TouchEvent& event);

@@ -162,6 +162,11 @@ bool offersIPFilter(int interfaceCode)
     return interfaceCode == INTERFACE_PCARS || interfaceCode == INTERFACE_PCARS2;
 }
 
+std::string linkNotSetMessage(std::string_view setting)
+{
+    return "This link is not set up in this build: the setting \"" + std::string(setting) + "\" holds no web address.";
+}
+
 std::string webAddress(const nlohmann::json& base, std::string_view path)
 {
     if (!base.is_string())

@@ -86,4 +86,8 @@ inline constexpr std::string_view CONTACT_PAGE = "/contact-us";
 inline constexpr std::string_view FEATURES_PAGE = "/supported-telemetry-features";
 inline constexpr std::string_view RACING_HISTORY_PAGE = "/SessionHistory";
 
+/// The alert for a link whose base address (the setting named) is empty.
+inline constexpr std::string_view LINK_NOT_SET_TITLE = "Link Not Set Up";
+std::string linkNotSetMessage(std::string_view setting);
+
 } // namespace velkor::menu

@@ -109,6 +109,15 @@ inline const Value AppStartCount{"AppStartCount", 0};
 inline const Value MakerWebSite{"MakerWebSite", "", Text};
 /// Base address of the web service (sign-in, version check, session upload), http or https.
 inline const Value CloudServiceEndpoint{"CloudServiceEndpoint", "", Text};
+/// Base address of a development instance of the web service (usually http://127.0.0.1:61084).
+inline const Value CloudDevelopmentEndpoint{"CloudDevelopmentEndpoint", "", Text};
+/// The developer's account e-mail: a sign-in with exactly this address moves every later request of the run to
+/// the development endpoint. Empty: no address switches.
+inline const Value CloudDeveloperAccount{"CloudDeveloperAccount", "", Text};
+/// A random machine id made once on a system that has none; only its hash (the device identifier) is ever sent.
+inline const Value CloudDeviceSeed{"CloudDeviceSeed", "", Text};
+/// The key of the device identifier's HMAC. Changing it gives every device a new identifier.
+inline const Value CloudDeviceIdKey{"CloudDeviceIdKey", "velkor.cloud.device-id.v1", Text};
 /// The cloud service's web site for people (account portal: racing history), http or https.
 inline const Value CloudWebSite{"CloudWebSite", "", Text};
 /// The product's own web page, opened by "Yes" of the rate prompt where the platform has no app store.

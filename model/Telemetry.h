@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Constants.h"
+#include "model/SplitTable.h"
 #include "model/TelemetryFields.h"
 
 #include <array>
@@ -45,7 +46,7 @@ struct PlayerRecord
     VELKOR_PLAYER_FIELDS(VELKOR_DECLARE_FIELD)
 
     /// Whole metre of the lap -> millisecond clock at which the car last passed it (race gaps).
-    std::map<int, double> split;
+    SplitTable split;
     /// Lap number -> lap timing record. A std::map so a record's address stays valid while others are added.
     std::map<int, LapTiming> timing;
     PlayerRaw raw;

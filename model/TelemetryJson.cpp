@@ -52,7 +52,9 @@ json toJson(const PlayerRecord& source)
 {
     json j = json::object();
     VELKOR_PLAYER_FIELDS(VELKOR_PUT_FIELD)
-    j["split"] = keyedByNumber(source.split);
+    json split = json::object();
+    source.split.forEach([&split](int metre, double stamp) { split[std::to_string(metre)] = stamp; });
+    j["split"] = std::move(split);
     j["timing"] = keyedByNumber(source.timing);
     json raw = json::object();
     put(raw, "lastProcessedSector", source.raw.lastProcessedSector);

@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 
+#include <QThreadPool>
+
 #include <exception>
 
 namespace velkor::platform {
@@ -10,6 +12,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("velkor"));
     setApplicationDisplayName(QStringLiteral("VELKOR"));
+    limitPaintThreads();
+}
+
+void Application::limitPaintThreads()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -22,6 +22,12 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    /// Qt's raster engine splits every blend or fill taller than about 96 rows over the threads of the global pool
+    /// and waits for them. A dashboard frame is many such small blends: measured on the vehicle page over a 60 Hz
+    /// stream (bench/app_cpu.sh), the wake-ups cost far more CPU than the parallel work saves, so the pool keeps
+    /// one thread. Called by the constructor; the benchmarks call it too.
+    static void limitPaintThreads();
+
 private:
     void report(const std::string& message);
 

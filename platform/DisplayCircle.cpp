@@ -14,7 +14,10 @@ DisplayCircle::DisplayCircle(DisplayGroup* parent, double x, double y, double ra
 
 void DisplayCircle::setRadius(double radius)
 {
+    if (std::max(0.0, radius) == radius_)
+        return;
     prepareGeometryChange();
+    contentChanged();
     radius_ = std::max(0.0, radius);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "platform/AssetManifest.h"
+#include "platform/FontCatalog.h"
 
 #include <QFontDatabase>
 #include <QRawFont>
@@ -43,6 +44,9 @@ LoadedImage DisplayContext::loadImage(const QString& name) const
         loaded.scale = 1;
     }
     loaded.image = loaded.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Qt marks an "@2x" file as ratio 2; here the pixels per content unit are `scale`, and each drawing decides
+    // how many device pixels it covers, so the pixels carry no ratio of their own.
+    loaded.image.setDevicePixelRatio(1);
     images_.insert(key, loaded);
     return loaded;
 }
@@ -91,17 +95,24 @@ QFont DisplayContext::font(const Font& spec, int pixelSize) const
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     bool bold = spec.kind() != Font::Kind::System;
+    QString family;
+    QString style;
     if (spec.kind() == Font::Kind::Family) {
         font.setFamily(spec.name());
         bold = false;
     } else if (spec.kind() == Font::Kind::File) {
-        QString style;
-        const QString family = familyOfFile(spec.name(), &style);
-        if (!family.isEmpty()) {
-            font.setFamilies({family});
-            font.setStyleName(style);
-            bold = false;
-        }
+        family = familyOfFile(spec.name(), &style);
+        bold = family.isEmpty();
+    }
+    if (family.isEmpty() && spec.kind() != Font::Kind::Family) {
+        // The system fonts (and a missing file's stand-in) are our own copy of a face with common sans metrics:
+        // the platform's default (DejaVu Sans on Debian) is far wider than the faces the layouts were drawn for.
+        const std::string_view file = bold ? kSystemBoldFontPath : kSystemFontPath;
+        family = familyOfFile(QString::fromUtf8(file.data(), qsizetype(file.size())), &style);
+    }
+    if (!family.isEmpty()) {
+        font.setFamilies({family});
+        font.setStyleName(style);
     }
     if (bold)
         font.setBold(true);

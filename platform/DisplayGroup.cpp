@@ -77,7 +77,4 @@ bool DisplayGroup::hitTest(const QPointF&) const
     return false;
 }
 
-void DisplayGroup::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*)
-{}
-
 } // namespace velkor::platform

@@ -28,7 +28,6 @@ public:
 
     bool hitTest(const QPointF& local) const override;
     QRectF boundingRect() const override { return {}; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 };
 
 } // namespace velkor::platform

@@ -1,5 +1,6 @@
 #include "platform/DisplayImage.h"
 
+#include "platform/BandedDraw.h"
 #include "platform/DisplayContext.h"
 #include "platform/ImageTint.h"
 
@@ -48,7 +49,10 @@ DisplayImage::DisplayImage(DisplayGroup* parent, LoadedImage image, QRect source
 
 void DisplayImage::setSize(double width, double height)
 {
+    if (std::max(0.0, width) == width_ && std::max(0.0, height) == height_)
+        return;
     prepareGeometryChange();
+    contentChanged();
     width_ = std::max(0.0, width);
     height_ = std::max(0.0, height);
     invalidate();
@@ -64,7 +68,10 @@ void DisplayImage::setTint(const Color& tint)
 
 void DisplayImage::setAnchor(double x, double y)
 {
+    if (Anchor{x, y} == anchor_)
+        return;
     prepareGeometryChange();
+    contentChanged();
     anchor_ = {x, y};
     invalidate();
 }
@@ -106,7 +113,7 @@ void DisplayImage::invalidate()
 {
     dirty_ = true;
     deviceImage_ = QImage();
-    update();
+    contentChanged();
 }
 
 void DisplayImage::applyMask(QImage& image) const
@@ -148,6 +155,21 @@ const QImage& DisplayImage::composedImage() const
         composed_ = composed_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (!mask_.isNull())
         applyMask(composed_);
+    opaque_ = QRect();
+    for (int y = 0; y < composed_.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(composed_.constScanLine(y));
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < composed_.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            opaque_ |= QRect(first, y, last - first + 1, 1);
+    }
     dirty_ = false;
     return composed_;
 }
@@ -157,11 +179,31 @@ QRectF DisplayImage::boundingRect() const
     return box();
 }
 
-void DisplayImage::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+QRectF DisplayImage::paintedRect() const
+{
+    const QImage& image = composedImage();
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return box();
+    if (opaque_.isNull())
+        return {};
+    // The visible pixels, one artwork pixel wider for the filtered edge.
+    const QRectF b = box();
+    const double sx = b.width() / image.width();
+    const double sy = b.height() / image.height();
+    const QRect grown = opaque_.adjusted(-1, -1, 1, 1);
+    return QRectF(b.left() + grown.left() * sx, b.top() + grown.top() * sy, grown.width() * sx, grown.height() * sy) &
+           b;
+}
+
+void DisplayImage::draw(QPainter* painter)
 {
     // The composed image is drawn once at the size, turn and mirroring it covers on the device and then copied as
     // it is: scaling and filtering a large image on every frame is what a full-screen redraw would otherwise
-    // spend its time on. A move alone keeps the cached pixels.
+    // spend its time on. A move alone keeps the cached pixels. The device copy is made in the device's own pixels
+    // (a window on a screen of pixel ratio 2 has twice as many as its logical size) and carries that ratio, so it
+    // covers its box whatever ratio the artwork file had.
+    // The painter's combined transform already ends in device pixels (it includes the device's ratio).
+    const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
     const QTransform toDevice = painter->combinedTransform();
     const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
     const QRectF linearBox = linear.mapRect(box());
@@ -176,23 +218,35 @@ void DisplayImage::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     }
     if (deviceImage_.isNull() || deviceLinear_ != linear) {
         const QImage& image = composedImage();
+        if (!straight && deviceImage_.size() == size && !deviceImage_.isNull() &&
+            deviceImage_.constBits() != image.constBits())
+            spare_ = std::move(deviceImage_);
         if (straight) {
-            deviceImage_ = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                               .mirrored(linear.m11() < 0, linear.m22() < 0);
+            deviceImage_ =
+                image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (linear.m11() < 0 || linear.m22() < 0)
+                deviceImage_ = deviceImage_.mirrored(linear.m11() < 0, linear.m22() < 0);
         } else {
-            deviceImage_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            // A needle turns on every update: its pixels are drawn again into the same buffer.
+            if (spare_.size() != size || spare_.format() != QImage::Format_ARGB32_Premultiplied)
+                spare_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            deviceImage_ = std::move(spare_);
+            spare_ = QImage();
+            deviceImage_.setDevicePixelRatio(1);
             deviceImage_.fill(Qt::transparent);
             QPainter p(&deviceImage_);
             p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
             p.drawImage(box(), image);
         }
+        deviceImage_.setDevicePixelRatio(ratio);
         deviceLinear_ = linear;
     }
     const QPointF at = toDevice.mapRect(box()).topLeft();
     painter->save();
     painter->resetTransform();
-    painter->drawImage(QPoint(qRound(at.x()), qRound(at.y())), deviceImage_);
+    drawImageInBands(*painter, QPointF(qRound(at.x()) / ratio, qRound(at.y()) / ratio), deviceImage_,
+                     deviceImage_.rect());
     painter->restore();
 }
 

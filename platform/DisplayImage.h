@@ -51,9 +51,10 @@ public:
     const QImage& composedImage() const;
 
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    QRectF paintedRect() const override;
 
 protected:
+    void draw(QPainter* painter) override;
     DisplayImage(DisplayGroup* parent, LoadedImage image, QRect source, double width, double height);
     /// Shows another part of the image (a sprite's frame).
     void setSource(const QRect& source);
@@ -74,9 +75,11 @@ private:
     QPointF maskOffset_;
     mutable QImage composed_;
     mutable bool dirty_ = true;
+    mutable QRect opaque_; ///< pixels of the composed image that are not fully transparent
     // The composed image as it last covered the device: scaled, turned and mirrored by `deviceLinear_`.
     static constexpr int kMaxDeviceSide = 4096;
     QImage deviceImage_;
+    QImage spare_; ///< the last device copy of a turned image, kept to be drawn into again
     QTransform deviceLinear_;
 };
 

@@ -21,6 +21,7 @@ void DisplayLine::append(double x, double y)
 {
     const QPointF p = QPointF(x, y) - origin_;
     prepareGeometryChange();
+    contentChanged();
     points_.push_back(p);
     extendBounds(p);
 }
@@ -49,7 +50,7 @@ QPainterPath DisplayLine::shape() const
     return stroker.createStroke(path);
 }
 
-void DisplayLine::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void DisplayLine::draw(QPainter* painter)
 {
     QPen pen = strokePen();
     if (pen.style() == Qt::NoPen)

@@ -24,7 +24,9 @@ public:
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void draw(QPainter* painter) override;
 
 private:
     void extendBounds(const QPointF& p);

@@ -8,7 +8,17 @@
 
 namespace velkor::platform {
 
-DisplayObject::DisplayObject(DisplayGroup* parent) : QGraphicsObject(parent)
+namespace {
+
+std::uint64_t nextContentStamp()
+{
+    static std::uint64_t last = 0; // the display tree lives on the GUI thread only
+    return ++last;
+}
+
+} // namespace
+
+DisplayObject::DisplayObject(DisplayGroup* parent) : QGraphicsObject(parent), contentStamp_(nextContentStamp())
 {}
 
 DisplayObject::~DisplayObject() = default;
@@ -40,6 +50,18 @@ void DisplayObject::applyTransform()
 void DisplayObject::setAlpha(double a)
 {
     setOpacity(std::clamp(a, 0.0, 1.0));
+}
+
+void DisplayObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!paintSuppressed_)
+        draw(painter);
+}
+
+void DisplayObject::contentChanged()
+{
+    contentStamp_ = nextContentStamp();
+    update();
 }
 
 bool DisplayObject::hitTest(const QPointF& local) const

@@ -5,6 +5,8 @@
 
 #include <QGraphicsObject>
 
+#include <cstdint>
+
 namespace velkor::platform {
 
 class DisplayGroup;
@@ -76,6 +78,24 @@ public:
     /// Offers `event` to this object's listeners with `target` set to this object; true when consumed.
     bool dispatchTouch(TouchEvent& event);
 
+    /// Draws the object through draw(), unless the stage's frame layer holds its pixels for this pass.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) final;
+
+    /// A number that changes whenever what the object draws in its own coordinates changes (a new object gets a
+    /// new one); its place, turn, scale, opacity and visibility are read from the item itself.
+    std::uint64_t contentStamp() const { return contentStamp_; }
+    /// The part of boundingRect() that draw() may actually cover (the frame layer sorts objects by it).
+    virtual QRectF paintedRect() const { return boundingRect(); }
+    /// Set by the stage's frame layer for the duration of one drawing pass.
+    void setPaintSuppressed(bool suppressed) { paintSuppressed_ = suppressed; }
+    bool isPaintSuppressed() const { return paintSuppressed_; }
+
+protected:
+    /// The object's own drawing, in its own coordinates.
+    virtual void draw(QPainter* painter) { (void)painter; }
+    /// To be called by every change of what draw() draws: schedules a repaint and renews the content stamp.
+    void contentChanged();
+
 private:
     void applyTransform();
 
@@ -84,6 +104,8 @@ private:
     double yScale_ = 1;
     bool hitTestable_ = false;
     bool removed_ = false;
+    bool paintSuppressed_ = false;
+    std::uint64_t contentStamp_;
     ListenerList<bool(TouchEvent&)> touchListeners_;
 };
 

@@ -14,7 +14,10 @@ DisplayRect::DisplayRect(DisplayGroup* parent, double x, double y, double width,
 
 void DisplayRect::setSize(double width, double height)
 {
+    if (std::max(0.0, width) == width_ && std::max(0.0, height) == height_)
+        return;
     prepareGeometryChange();
+    contentChanged();
     width_ = std::max(0.0, width);
     height_ = std::max(0.0, height);
 }

@@ -15,35 +15,46 @@ DisplayShape::DisplayShape(DisplayGroup* parent) : DisplayObject(parent)
 
 void DisplayShape::setFillColor(const Color& c)
 {
+    if (!gradient_ && fill_ == c && tint_ == Color{})
+        return;
     fill_ = c;
     gradient_.reset();
     tint_ = Color{};
-    update();
+    contentChanged();
 }
 
 void DisplayShape::setFillGradient(const Gradient& gradient)
 {
+    if (gradient_ && *gradient_ == gradient && tint_ == Color{})
+        return;
     gradient_ = gradient;
     tint_ = Color{};
-    update();
+    contentChanged();
 }
 
 void DisplayShape::setFillTint(const Color& tint)
 {
+    if (tint == tint_)
+        return;
     tint_ = tint;
-    update();
+    contentChanged();
 }
 
 void DisplayShape::setStrokeColor(const Color& c)
 {
+    if (c == stroke_)
+        return;
     stroke_ = c;
     refreshStrokeBrush();
-    update();
+    contentChanged();
 }
 
 void DisplayShape::setStrokeWidth(double width)
 {
+    if (std::max(0.0, width) == strokeWidth_)
+        return;
     prepareGeometryChange();
+    contentChanged();
     strokeWidth_ = std::max(0.0, width);
 }
 
@@ -55,13 +66,16 @@ bool DisplayShape::setStrokeImage(const DisplayContext& display, const QString& 
     strokeImage_ = image.image;
     strokeImageScale_ = image.scale;
     refreshStrokeBrush();
-    update();
+    contentChanged();
     return true;
 }
 
 void DisplayShape::setAnchor(double x, double y)
 {
+    if (Anchor{x, y} == anchor_)
+        return;
     prepareGeometryChange();
+    contentChanged();
     anchor_ = {x, y};
 }
 
@@ -71,7 +85,7 @@ QRectF DisplayShape::boundingRect() const
     return outline().boundingRect().adjusted(-m, -m, m, m);
 }
 
-void DisplayShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void DisplayShape::draw(QPainter* painter)
 {
     const QPainterPath path = outline();
     painter->setRenderHint(QPainter::Antialiasing);

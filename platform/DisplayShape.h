@@ -44,9 +44,9 @@ public:
     /// A closed shape fills and strokes its outline; the line draws its own way.
     QRectF boundingRect() const override;
     QPainterPath shape() const override { return outline(); }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
+    void draw(QPainter* painter) override;
     /// The outline in the object's own coordinates.
     virtual QPainterPath outline() const { return {}; }
 

@@ -32,7 +32,7 @@ void DisplaySnapshot::invalidate()
         scene_->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), boundingRect(), Qt::IgnoreAspectRatio);
     }
     texture_ = std::move(texture);
-    update();
+    contentChanged();
 }
 
 QRectF DisplaySnapshot::boundingRect() const
@@ -40,7 +40,7 @@ QRectF DisplaySnapshot::boundingRect() const
     return {-width_ / 2, -height_ / 2, width_, height_};
 }
 
-void DisplaySnapshot::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void DisplaySnapshot::draw(QPainter* painter)
 {
     if (texture_.isNull())
         return;

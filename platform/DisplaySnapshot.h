@@ -34,7 +34,9 @@ public:
     const QImage& texture() const { return texture_; }
 
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void draw(QPainter* painter) override;
 
 private:
     const DisplayContext& display_;

@@ -34,6 +34,8 @@ void DisplayText::setText(const QString& text)
 
 void DisplayText::setFont(const Font& font)
 {
+    if (font == font_)
+        return;
     font_ = font;
     baseFont_ = display_.font(font_, kBasePixels);
     relayout();
@@ -41,31 +43,42 @@ void DisplayText::setFont(const Font& font)
 
 void DisplayText::setSize(double size)
 {
+    if (std::max(0.0, size) == size_)
+        return;
     size_ = std::max(0.0, size);
     relayout();
 }
 
 void DisplayText::setColor(const Color& c)
 {
+    if (c == color_)
+        return;
     color_ = c;
-    update();
+    contentChanged();
 }
 
 void DisplayText::setAlign(Align align)
 {
+    if (align == align_)
+        return;
     align_ = align;
-    update();
+    contentChanged();
 }
 
 void DisplayText::setBoxWidth(double width)
 {
+    if (std::max(0.0, width) == boxWidth_)
+        return;
     boxWidth_ = std::max(0.0, width);
     relayout();
 }
 
 void DisplayText::setAnchor(double x, double y)
 {
+    if (Anchor{x, y} == anchor_)
+        return;
     prepareGeometryChange();
+    contentChanged();
     anchor_ = {x, y};
 }
 
@@ -80,11 +93,13 @@ int DisplayText::flags() const
 void DisplayText::relayout()
 {
     prepareGeometryChange();
+    contentChanged();
     const double k = size_ / kBasePixels;
     const QFontMetricsF metrics(baseFont_);
     const QRectF natural =
         metrics.boundingRect(QRectF(0, 0, kUnbounded, kUnbounded), flags() & ~Qt::TextWordWrap, text_);
     naturalWidth_ = natural.width() * k;
+    ink_ = boxWidth_ > 0 ? QRectF() : metrics.tightBoundingRect(text_).translated(0, metrics.ascent());
     if (boxWidth_ > 0 && k > 0) {
         const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, boxWidth_ / k, kUnbounded), flags(), text_);
         contentHeight_ = std::max(wrapped.height(), metrics.height()) * k;
@@ -110,7 +125,25 @@ QRectF DisplayText::boundingRect() const
     return box().adjusted(-m, -m * 0.5, m, m * 0.5);
 }
 
-void DisplayText::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+QRectF DisplayText::paintedRect() const
+{
+    if (ink_.isNull() || text_.isEmpty())
+        return boundingRect();
+    // The line is drawn aligned inside the box; its glyphs cover their tight box there, a pixel or two of
+    // antialiasing aside (the layer pads every rectangle).
+    const double k = size_ / kBasePixels;
+    const QRectF b = box();
+    double left = b.left();
+    if (align_ == Align::Center)
+        left += (b.width() - naturalWidth_) / 2;
+    else if (align_ == Align::Right)
+        left += b.width() - naturalWidth_;
+    const QRectF ink(left + ink_.left() * k, b.top() + ink_.top() * k, ink_.width() * k, ink_.height() * k);
+    const double m = size_ * 0.05;
+    return ink.adjusted(-m, -m, m, m) & boundingRect();
+}
+
+void DisplayText::draw(QPainter* painter)
 {
     if (text_.isEmpty() || size_ <= 0)
         return;

@@ -59,7 +59,10 @@ public:
     double contentHeight() const;
 
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    QRectF paintedRect() const override;
+
+protected:
+    void draw(QPainter* painter) override;
 
 private:
     void relayout();
@@ -80,6 +83,7 @@ private:
     QFont baseFont_;
     double naturalWidth_ = 0;
     double contentHeight_ = 0;
+    QRectF ink_; ///< the glyphs' own box on one line, in base-font pixels from the top left of the layout
 };
 
 } // namespace velkor::platform

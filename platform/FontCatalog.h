@@ -20,6 +20,10 @@ inline constexpr std::string_view kCaptionFontPath = "fonts/ta_Comfortaa-Bold.tt
 inline constexpr std::string_view kHudCaptionFontPath = "fonts/Gputeks-Bold.ttf";
 /// The face of the printed dial scale numbers.
 inline constexpr std::string_view kDialNumeralFontPath = "fonts/B612-Bold.otf";
+/// The regular and bold system fonts: Liberation Sans, metric-compatible with the common sans faces the
+/// layouts were drawn for, so a text takes the same width here as on the devices the pages were made for.
+inline constexpr std::string_view kSystemFontPath = "fonts/LiberationSans-Regular.ttf";
+inline constexpr std::string_view kSystemBoldFontPath = "fonts/LiberationSans-Bold.ttf";
 /// A bold monospaced face (game tiles, map standings).
 inline constexpr std::string_view kMonospaceFontPath = "fonts/SourceCodePro-Bold.ttf";
 
@@ -43,7 +47,10 @@ inline constexpr auto kFontAssets = std::to_array<FontAsset>({
     {"Font 16", kDialNumeralFontPath},
     {"Font 17", kMonospaceFontPath},
     {"Font 18", "fonts/Hack-Bold.ttf"},
-    {"Font 19", "fonts/LiberationSans-Bold.ttf"},
+    {"Font 19", kSystemBoldFontPath},
 });
+
+/// Font files the build copies besides those of the font lists.
+inline constexpr auto kExtraFontPaths = std::to_array<std::string_view>({kSystemFontPath});
 
 } // namespace velkor::platform

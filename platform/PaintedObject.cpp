@@ -11,16 +11,17 @@ PaintedObject::PaintedObject(DisplayGroup* parent, const QRectF& bounds, PaintFn
 void PaintedObject::setBounds(const QRectF& bounds)
 {
     prepareGeometryChange();
+    contentChanged();
     bounds_ = bounds;
 }
 
 void PaintedObject::setPaint(PaintFn paint)
 {
     paint_ = std::move(paint);
-    update();
+    contentChanged();
 }
 
-void PaintedObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void PaintedObject::draw(QPainter* painter)
 {
     if (paint_)
         paint_(*painter, bounds_);

@@ -7,7 +7,8 @@
 namespace velkor::platform {
 
 /// A leaf that draws itself with a callback inside fixed bounds (in its own coordinates, around its origin).
-/// It takes touches inside its bounds. For one-off drawings, test scenes and tools.
+/// It takes touches inside its bounds. For one-off drawings, test scenes and tools. A drawing that changes is given
+/// again with setPaint(): the stage's frame layer keeps showing the last drawing of an unchanged object.
 class PaintedObject : public DisplayObject
 {
 public:
@@ -19,7 +20,9 @@ public:
     void setPaint(PaintFn paint);
 
     QRectF boundingRect() const override { return bounds_; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    void draw(QPainter* painter) override;
 
 private:
     QRectF bounds_;

@@ -5,6 +5,21 @@
 
 namespace velkor::platform {
 
+namespace {
+
+// The app is dark and full screen: its alerts are dark too, with the amber accent of the pages on the buttons.
+constexpr const char* kAlertStyle = R"(
+QMessageBox { background-color: #141416; border: 1px solid #3a3a3e; font-family: "Liberation Sans"; }
+QMessageBox QLabel { color: #ececec; font-size: 16px; font-weight: bold; padding: 8px 12px; }
+QPushButton { background-color: #26262a; color: #f2f2f2; border: 1px solid #ff9e1a; border-radius: 6px;
+              padding: 7px 18px; min-width: 72px; font-size: 15px; font-weight: bold; }
+QPushButton:hover { background-color: #34343a; }
+QPushButton:pressed { background-color: #ff9e1a; color: #141416; }
+QPushButton:focus { outline: none; border: 2px solid #ffb84d; }
+)";
+
+} // namespace
+
 void QtAlertService::showAlert(const std::string& title, const std::string& message,
                                const std::vector<std::string>& buttons, std::function<void(int)> done)
 {
@@ -13,6 +28,7 @@ void QtAlertService::showAlert(const std::string& title, const std::string& mess
     box->setTextFormat(Qt::PlainText);
     box->setText(QString::fromStdString(message));
     box->setIcon(QMessageBox::NoIcon);
+    box->setStyleSheet(QString::fromLatin1(kAlertStyle));
     QList<QAbstractButton*> added;
     for (const std::string& text : buttons.empty() ? std::vector<std::string>{"OK"} : buttons)
         added.push_back(box->addButton(QString::fromStdString(text), QMessageBox::ActionRole));

@@ -3,8 +3,11 @@
 #include "platform/TimeSource.h"
 
 #include <QElapsedTimer>
+#include <QMetaObject>
 
+#include <cstddef>
 #include <map>
+#include <vector>
 
 class QTimer;
 
@@ -23,12 +26,17 @@ public:
     TimerId start(std::int64_t delayMs, std::function<void()> fn, int count = 1) override;
     void cancel(TimerId id) override;
 
+    /// Timer objects made so far: a finished or cancelled timer's object is reused by the next start, so a poll
+    /// that re-arms itself every millisecond keeps using the same one.
+    std::size_t timerObjects() const { return made_; }
+
 private:
     struct Timer
     {
         QTimer* timer;
         int remaining; // 0: forever
         std::function<void()> fn;
+        QMetaObject::Connection connection;
     };
 
     void fire(TimerId id);
@@ -36,6 +44,8 @@ private:
     QElapsedTimer clock_;
     TimerId next_ = 1;
     std::map<TimerId, Timer> timers_;
+    std::vector<QTimer*> idle_;
+    std::size_t made_ = 0;
 };
 
 } // namespace velkor::platform

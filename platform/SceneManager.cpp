@@ -13,10 +13,10 @@ public:
     explicit ModalBlocker(DisplayGroup* parent) : DisplayObject(parent)
     {
         setVisible(false);
+        setFlag(QGraphicsItem::ItemHasNoContents); // takes touches, draws nothing
         addTouchListener([](TouchEvent&) { return true; });
     }
     QRectF boundingRect() const override { return {-1e6, -1e6, 2e6, 2e6}; }
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/DisplayGroup.h"
+#include "platform/FrameLayer.h"
 #include "platform/Letterbox.h"
-
-#include <QGraphicsScene>
+#include "platform/StageScene.h"
 
 #include <memory>
 
@@ -51,13 +51,24 @@ public:
     /// topmost first, followed by the groups it is in (innermost first); every object appears once.
     QList<DisplayObject*> touchTargetsAt(const QPointF& content);
 
+    /// The cache of unchanged objects that frames drawn by the window and by render() are drawn over.
+    FrameLayer& frameLayer() { return *frameLayer_; }
+    const FrameLayer& frameLayer() const { return *frameLayer_; }
+
+    /// Draws the `source` area of the stage (content units) into `target` of the painter's image through the frame
+    /// layer, as QGraphicsScene::render would draw it; a painter on anything but an image draws without the layer.
+    void render(QPainter* painter, const QRectF& target, const QRectF& source,
+                Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
+
 private:
     Orientation orientation_;
-    QGraphicsScene scene_;
+    const FrameLayer* backgroundLayer_ = nullptr; ///< what the scene's background asks; set once the layer exists
+    StageScene scene_;
     DisplayGroup* root_;
     DisplayGroup* sceneLayer_;
     DisplayGroup* overlayLayer_;
     DisplayGroup* topLayer_;
+    std::unique_ptr<FrameLayer> frameLayer_;
     Letterbox letterbox_;
     double devicePixelRatio_ = 1;
 };

@@ -4,11 +4,13 @@
 #include "platform/KeyNames.h"
 #include "platform/Stage.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QTouchEvent>
 
@@ -32,7 +34,11 @@ StageWindow::StageWindow(Stage& stage, Input& input) : stage_(stage), input_(inp
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
-    setBackgroundBrush(Qt::black);
+    // The scene draws the one background of a frame (the frame layer, or black); neither the viewport nor the view
+    // fills it first.
+    setBackgroundBrush(Qt::NoBrush);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     setInteractive(false); // input goes through Input, not QGraphicsScene's own item events
     setFocusPolicy(Qt::StrongFocus);
@@ -82,6 +88,38 @@ void StageWindow::applyLetterbox()
     const QRectF screen = stage_.screenRect();
     const double hair = 0.25 / box.scale;
     setSceneRect(screen.adjusted(-1e-6, -1e-6, -hair, -hair));
+}
+
+bool StageWindow::event(QEvent* event)
+{
+    FrameLayer& layer = stage_.frameLayer();
+    if (event->type() != QEvent::UpdateRequest || !layer.isEnabled() || layer.isMakingLayer())
+        return QGraphicsView::event(event);
+    // The window is about to paint what changed: the frame layer is brought up to date first (it draws through the
+    // view's own paint, outside of any other paint) and then serves that paint as its background.
+    FrameTarget frame;
+    frame.ratio = viewport()->devicePixelRatioF();
+    frame.pixels = (QSizeF(viewport()->size()) * frame.ratio).toSize();
+    if (QBackingStore* store = backingStore(); store != nullptr) {
+        if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice()); image != nullptr)
+            frame.format = image->format();
+    }
+    frame.contentToLogical = viewportTransform();
+    layer.beginFrame(frame, [this](QImage& image, const QRegion& region) {
+        // The scene is drawn with the view's own transform (the source mapped onto itself adds none), so every
+        // object lands on the pixels the view's paint gives it.
+        QPainter painter(&image);
+        if (!region.isEmpty())
+            painter.setClipRegion(region);
+        painter.setRenderHints(renderHints());
+        const QTransform view = viewportTransform();
+        painter.setWorldTransform(view);
+        const QRectF all = view.inverted().mapRect(QRectF(viewport()->rect()));
+        scene()->render(&painter, all, all, Qt::IgnoreAspectRatio);
+    });
+    const bool handled = QGraphicsView::event(event);
+    layer.endFrame();
+    return handled;
 }
 
 void StageWindow::resizeEvent(QResizeEvent* event)

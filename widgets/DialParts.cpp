@@ -65,12 +65,14 @@ void turnNeedle(DisplayImage* needle, std::optional<double> degrees)
         needle->setRotation(*degrees);
 }
 
-void showEngineReading(DialKind kind, const Telemetry& t, DisplayImage* needle, DisplayText* value)
+void showEngineReading(DialKind kind, const Telemetry& t, DisplayImage* needle, DisplayText* value, double room)
 {
     const bool water = kind == DialKind::Water;
     turnNeedle(needle, pressureNeedleAngle(water ? t.waterKPA : t.oilKPA));
-    if (value != nullptr)
+    if (value != nullptr) {
         value->setText(toQString(numberText(water ? t.waterTemp : t.oilTemp)));
+        shrinkToFit(value, room);
+    }
 }
 
 } // namespace velkor::widgets

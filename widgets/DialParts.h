@@ -45,9 +45,10 @@ platform::Color dialMarkingsColour(const platform::Color& face);
 /// The unit caption of the oil and water dials, "°C" at (64, 16) in the bold system font.
 platform::DisplayText* addUnitCaption(platform::DisplayGroup* parent, const WidgetContext& ctx);
 
-/// Oil or water: the pressure needle at kPa x 0.45 degrees and the temperature as the model holds it.
+/// Oil or water: the pressure needle at kPa x 0.45 degrees and the temperature as the model holds it, shrunk to
+/// the `room` of the dial's read-out window when it is longer.
 void showEngineReading(DialKind kind, const Telemetry& telemetry, platform::DisplayImage* needle,
-                       platform::DisplayText* value);
+                       platform::DisplayText* value, double room);
 
 /// Turns `needle` to `degrees` when it exists and the angle is a number.
 void turnNeedle(platform::DisplayImage* needle, std::optional<double> degrees);

@@ -16,6 +16,8 @@ using namespace velkor::platform;
 
 namespace {
 constexpr double kDialSize = 256;
+// The width of the LCD window the face artwork draws around the figure.
+constexpr double kValueRoom = 80;
 constexpr Color kLcdRed{0.96, 0.18, 0.16, 1};
 } // namespace
 
@@ -74,7 +76,7 @@ void UIControl_BacklitGauge::updateOptions()
 void UIControl_BacklitGauge::update(const Telemetry& telemetry)
 {
     if (kind_ && value_ != nullptr)
-        showEngineReading(*kind_, telemetry, needle_, value_);
+        showEngineReading(*kind_, telemetry, needle_, value_, kValueRoom);
 }
 
 void UIControl_BacklitGauge::destroy()

@@ -20,6 +20,8 @@ using namespace velkor::platform;
 namespace {
 
 constexpr double kGap = 16;
+// Room kept between a box text and each side of its box (the 2-unit outline included).
+constexpr double kTextMargin = 5;
 constexpr Color kOutline{1, 1, 1, 0.8};
 constexpr Color kTextIdle = Color::grey(0.48);
 constexpr Color kGreen{0, 1, 0, 1};
@@ -137,6 +139,8 @@ UIControl_DRSKers::Box UIControl_DRSKers::makeBox(double left, double width, dou
     box.bar->setAnchor(0, 0.5);
     box.bar->setFillColor(kClearGreen);
     box.text = addText(this, ctx_, text, ctx_.fonts.text, textSize, left + width / 2, 0, kTextIdle);
+    box.textRoom = width - 2 * kTextMargin;
+    shrinkToFit(box.text, box.textRoom);
     return box;
 }
 
@@ -274,6 +278,7 @@ void UIControl_DRSKers::drawKers()
     kers_.bar->setFillColor(paint);
     kers_.bar->setAlpha(0.4);
     kers_.text->setText(text);
+    shrinkToFit(kers_.text, kers_.textRoom);
     kers_.text->setColor(paint);
     kers_.frame->setFillColor(fill);
     kers_.frame->setStrokeColor(outline);

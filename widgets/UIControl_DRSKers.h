@@ -31,6 +31,7 @@ public:
         platform::DisplayRect* frame = nullptr;
         platform::DisplayRect* bar = nullptr;
         platform::DisplayText* text = nullptr;
+        double textRoom = 0; ///< the text shrinks to this width: the box less its outline and a margin
     };
 
     /// What the last drawing was made from. The first update always draws: `kersActive` starts without a value.

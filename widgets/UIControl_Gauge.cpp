@@ -14,6 +14,8 @@ using namespace velkor::platform;
 
 namespace {
 constexpr double kDialSize = 208;
+// The width of the read-out recess the dial artwork draws around the figure.
+constexpr double kValueRoom = 40; // the fuel dial's (the oil and water recesses are wider)
 constexpr Color kFigureYellow{0.98, 0.94, 0.2, 1};
 
 const char* dialImage(DialKind kind)
@@ -71,13 +73,14 @@ void UIControl_Gauge::update(const Telemetry& t)
     if (!kind_ || value_ == nullptr)
         return;
     if (*kind_ != DialKind::Fuel) {
-        showEngineReading(*kind_, t, needle_, value_);
+        showEngineReading(*kind_, t, needle_, value_, kValueRoom);
         return;
     }
     fuelScale_.setCapacity(t.fuelCap);
     turnNeedle(needle_, pressureNeedleAngle(t.fuelKPA));
     turnNeedle(levelNeedle_, fuelScale_.needleAngle(t.fuelLevel));
     value_->setText(toQString(fuelDialText(t.fuelLevel)));
+    shrinkToFit(value_, kValueRoom);
 }
 
 void UIControl_Gauge::destroy()

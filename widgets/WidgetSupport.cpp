@@ -34,6 +34,15 @@ DisplayText* addText(DisplayGroup* parent, const WidgetContext& ctx, const QStri
     return t;
 }
 
+void shrinkToFit(DisplayText* text, double room)
+{
+    if (text == nullptr || room <= 0)
+        return;
+    const double width = text->naturalWidth();
+    const double scale = width > room ? room / width : 1.0;
+    text->setScales(scale, scale);
+}
+
 DisplayImage* addImage(DisplayGroup* parent, const WidgetContext& ctx, const char* name, double width, double height,
                        double x, double y)
 {

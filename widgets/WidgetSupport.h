@@ -29,6 +29,10 @@ platform::DisplayText* addText(platform::DisplayGroup* parent, const WidgetConte
                                const platform::Font& font, double size, double x, double y,
                                const platform::Color& colour);
 
+/// Shrinks a text evenly (both scales) so that it is at most `room` wide, or back to full size when it fits: a
+/// text whose edge is fixed next to a neighbour never runs under it. A room of 0 or less leaves the text alone.
+void shrinkToFit(platform::DisplayText* text, double room);
+
 /// An image of the assets at width x height centred on (x, y); null (the loader logs why) when it is missing,
 /// so every user checks the pointer.
 platform::DisplayImage* addImage(platform::DisplayGroup* parent, const WidgetContext& ctx, const char* name,

@@ -13,24 +13,30 @@
 #include "main/PageTable.h"
 #include "model/TelemetryHub.h"
 #include "platform/AlertService.h"
+#include "platform/Application.h"
 #include "platform/DisplayContext.h"
 #include "platform/FakeTimeSource.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "platform/SoundService.h"
 #include "platform/Stage.h"
+#include "platform/StageWindow.h"
 #include "platform/Transitions.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace velkor {
 namespace {
@@ -198,7 +204,7 @@ void BM_VehiclePageRender1920x1080(benchmark::State& state)
         image.fill(Qt::black);
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        rig.stage.graphicsScene().render(&painter, QRectF(0, 0, 1920, 1080), screen, Qt::KeepAspectRatio);
+        rig.stage.render(&painter, QRectF(0, 0, 1920, 1080), screen, Qt::KeepAspectRatio);
         painter.end();
         benchmark::DoNotOptimize(image);
     }
@@ -206,6 +212,82 @@ void BM_VehiclePageRender1920x1080(benchmark::State& state)
     state.counters["process_cpu_ms"] = benchmark::Counter((processCpuMs() - cpuStart) / double(state.iterations()));
 }
 BENCHMARK(BM_VehiclePageRender1920x1080)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+/// CPU time of the whole process in milliseconds, read from the per-process clock (finer than getrusage).
+double processClockMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+/// Counts the window's paints and the pixels they cover.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+            rects += int(region.rectCount());
+            for (const QRect& r : region)
+                pixels += double(r.width()) * r.height();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+    int rects = 0;
+    double pixels = 0;
+};
+
+// 600 updates of a car on the move, each handled by the page and then painted as the window paints: the stage's
+// window (offscreen, 1920 x 1080) repaints the region the update changed into its backing image. The figure is the
+// process CPU time per update (handling and painting, every thread), as median and mean.
+void BM_VehiclePageReplay600(benchmark::State& state)
+{
+    VehicleRig rig;
+    platform::StageWindow window(rig.stage, rig.input);
+    window.resize(1920, 1080);
+    window.show();
+    PaintCounter counter;
+    window.viewport()->installEventFilter(&counter);
+    const auto settle = [&window] {
+        // The scene hands its changed items to the view from a queued call; the view then asks for a repaint.
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    };
+    for (int k = 0; k < 5; ++k) // the first paints make the page's cached images
+        settle();
+    constexpr int kUpdates = 600;
+    std::vector<double> cpu;
+    cpu.reserve(kUpdates);
+    int i = 0;
+    for (auto _ : state) {
+        counter.paints = counter.rects = 0;
+        counter.pixels = 0;
+        cpu.clear();
+        for (int n = 0; n < kUpdates; ++n) {
+            const double start = processClockMs();
+            rig.step(i++);
+            settle();
+            cpu.push_back(processClockMs() - start);
+        }
+    }
+    std::vector<double> sorted = cpu;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double v : cpu)
+        sum += v;
+    state.counters["cpu_ms_median"] = sorted[sorted.size() / 2];
+    state.counters["cpu_ms_mean"] = sum / double(cpu.size());
+    state.counters["cpu_ms_p90"] = sorted[sorted.size() * 9 / 10];
+    state.counters["paints_per_update"] = double(counter.paints) / kUpdates;
+    state.counters["rects_per_paint"] = counter.paints > 0 ? double(counter.rects) / counter.paints : 0;
+    state.counters["screen_share"] = counter.pixels / (1920.0 * 1080.0) / kUpdates;
+}
+BENCHMARK(BM_VehiclePageReplay600)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velkor
@@ -215,7 +297,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    velkor::setLogSink([](std::string_view) {}); // the page's log lines are not what is measured
+    if (!qEnvironmentVariableIsSet("VELKOR_BENCH_ALL_POOL_THREADS"))
+        velkor::platform::Application::limitPaintThreads(); // as the app does
+    velkor::setLogSink([](std::string_view) {});            // the page's log lines are not what is measured
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,9 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -346,14 +350,131 @@ TEST_F(ConfigStore, UnwritableDirectoryKeepsChangesInMemory)
     ConfigManager config(QDir(path("blocker")).filePath("docs"), [] { return 7; });
     EXPECT_TRUE(log.contains("No Config table found"));
     EXPECT_TRUE(log.contains("No Laptimes table found"));
+    EXPECT_EQ(log.count("will not be saved"), 1) << "one line at start names the folder";
+    EXPECT_TRUE(log.contains("blocker is not a folder: settings and personal bests will not be saved"));
 
-    config.setValue("DefaultPlayerName", "Lena");
-    EXPECT_TRUE(log.contains("Could not open Config for update"));
+    EXPECT_FALSE(config.setValue("DefaultPlayerName", "Lena"));
+    EXPECT_FALSE(config.setToggle("useMph", true));
+    EXPECT_EQ(log.count("Could not open Config for update"), 1) << "a run of failures is logged once";
     EXPECT_EQ(config.getValue(keys::DefaultPlayerName), "Lena");
 
-    EXPECT_TRUE(config.setPB("Spa", "F2", 100.0, 30.0, 40.0, 30.0));
+    EXPECT_FALSE(config.setPB("Spa", "F2", 100.0, 30.0, 40.0, 30.0)) << "not stored in the file";
     EXPECT_TRUE(log.contains("Could not open Laptimes for update"));
-    EXPECT_EQ(config.getPB("Spa", "F2").laptime, 100.0);
+    EXPECT_EQ(config.getPB("Spa", "F2").laptime, 100.0) << "kept in memory for this run";
+    EXPECT_FALSE(config.resetAllPBs());
+}
+
+TEST_F(ConfigStore, SettingsPathThatIsAFolderSavesNothingAndSaysSoOnce)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("velkor.json"));
+    test::LogCapture log;
+    auto& config = open();
+    EXPECT_EQ(log.count("settings will not be saved"), 1);
+    EXPECT_TRUE(log.contains("velkor.json is a folder"));
+    EXPECT_FALSE(log.contains("personal bests will not be saved"));
+
+    EXPECT_FALSE(config.setValue("DefaultPlayerName", "Lena"));
+    EXPECT_EQ(config.getValue(keys::DefaultPlayerName), "Lena");
+    EXPECT_TRUE(QFileInfo(path("velkor.json")).isDir());
+    EXPECT_TRUE(config.setPB("Spa", "F2", 100.0, 30.0, 40.0, 30.0)) << "the personal bests still save";
+    EXPECT_EQ(fileJson("laptimes.json")["7"]["Spa"]["F2"]["laptime"], 100.0);
+}
+
+// Makes the kernel cut every write of this process at `limit` bytes into a file, as a full disk does: the write that
+// crosses the limit is short and the next one fails (EFBIG; the signal that would end the process is ignored).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit cut = previous_;
+        cut.rlim_cur = limit;
+        active_ = setrlimit(RLIMIT_FSIZE, &cut) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool active() const { return active_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
+TEST_F(ConfigStore, ShortWriteKeepsTheOldFileLogsOnceAndReportsFailure)
+{
+    const std::string settings = R"({"DefaultPlayerName": "Lena", "useMph": true})";
+    const std::string laptimes = R"({"7": {"Spa": {"F2": {"laptime": 100, "s1": 30, "s2": 40, "s3": 30}}}})";
+    writeFile("velkor.json", settings);
+    writeFile("laptimes.json", laptimes);
+    auto& config = open();
+    // Well below Qt's 16 KB write buffer: a buffered write reports success and fails only when it is flushed.
+    const std::string longText(6000, 'x');
+
+    test::LogCapture log;
+    {
+        FileSizeLimit full(1024);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(config.setValue("Bio", longText));
+        EXPECT_FALSE(config.setValue("Bio2", longText));
+        EXPECT_FALSE(config.setPB("Spa", "F2 " + longText, 99.0, 29.0, 40.0, 30.0));
+    }
+    EXPECT_EQ(readFile("velkor.json"), settings) << "byte-identical";
+    EXPECT_EQ(readFile("laptimes.json"), laptimes);
+    EXPECT_EQ(log.count("Could not write Config update"), 1);
+    EXPECT_EQ(log.count("Could not write Laptimes update"), 1);
+    EXPECT_EQ(log.lines.size(), 2u) << "nothing else is logged about the failures";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"laptimes.json", "velkor.json"}))
+        << "no temporary is left behind";
+
+    // Space again: the next change writes everything kept in memory.
+    EXPECT_TRUE(config.setValue("useMph", false));
+    EXPECT_TRUE(log.contains("[CONFIG] Config saved again"));
+    EXPECT_EQ(fileJson("velkor.json")["Bio2"], longText);
+    auto& reloaded = open();
+    EXPECT_EQ(reloaded.getValue(keys::DefaultPlayerName), "Lena");
+    EXPECT_EQ(reloaded.getPB("Spa", "F2").laptime, 100.0) << "the lap that failed to save was not in the file";
+}
+
+TEST_F(ConfigStore, EveryDamagedOriginalIsKeptUpToTheBound)
+{
+    // Seven damaged starts in a row: the first four originals stay, the fifth slot holds the latest.
+    for (int start = 1; start <= 7; ++start) {
+        SCOPED_TRACE(start);
+        writeFile("velkor.json", "{damaged " + std::to_string(start));
+        auto& config = open();
+        ASSERT_TRUE(config.setValue("useMph", true));
+    }
+    for (int copy = 1; copy <= 4; ++copy) {
+        const QString name = AtomicFile::badPath(path("velkor.json"), copy);
+        EXPECT_EQ(readFile(QFileInfo(name).fileName().toUtf8().constData()), "{damaged " + std::to_string(copy));
+    }
+    EXPECT_EQ(readFile("velkor.json.bad.5"), "{damaged 7");
+    EXPECT_FALSE(readFile("velkor.json.bad.6"));
+    EXPECT_EQ(fileJson("velkor.json"), (json{{"useMph", true}}));
+}
+
+TEST_F(ConfigStore, TemporariesOfAnUnfinishedWriteAreRemovedAtStart)
+{
+    writeFile("velkor.json", R"({"useMph": true})");
+    for (const char* name : {"velkor.json.Ab12Cd", "laptimes.json.x9Y8z7", "velkor.json.bad", "velkor.json.bad.2",
+                             "velkor.json.Ab12C", "velkor.json.Ab12Cd.x", "other.json.Ab12Cd"})
+        writeFile(name, "left over");
+    test::LogCapture log;
+    auto& config = open();
+    EXPECT_EQ(log.count("left by an unfinished write"), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"other.json.Ab12Cd", "velkor.json", "velkor.json.Ab12C", "velkor.json.Ab12Cd.x",
+                           "velkor.json.bad", "velkor.json.bad.2"}));
+    EXPECT_TRUE(config.isOn(keys::UseMph));
 }
 
 TEST_F(ConfigStore, WriteInterruptedBeforeTheRenameLeavesTheOldFileWhole)
@@ -366,8 +487,8 @@ TEST_F(ConfigStore, WriteInterruptedBeforeTheRenameLeavesTheOldFileWhole)
 
     allowReplace = false;
     test::LogCapture log;
-    config.setValue("DefaultPlayerName", "Sam");
-    EXPECT_TRUE(config.setPB("Spa", "F2", 99.0, 29.0, 40.0, 30.0));
+    EXPECT_FALSE(config.setValue("DefaultPlayerName", "Sam"));
+    EXPECT_FALSE(config.setPB("Spa", "F2", 99.0, 29.0, 40.0, 30.0));
     EXPECT_TRUE(log.contains("Could not write Config update"));
     EXPECT_TRUE(log.contains("Could not write Laptimes update"));
     EXPECT_EQ(config.getValue(keys::DefaultPlayerName), "Sam") << "the change lives on in memory";

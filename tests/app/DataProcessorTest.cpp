@@ -1,6 +1,7 @@
 #include "AppRig.h"
 
 #include "app/GameInterfaces.h"
+#include "base/LimitedLog.h"
 #include "model/Constants.h"
 #include "support/LogCapture.h"
 
@@ -218,6 +219,8 @@ TEST_F(DataProcessorTest, CompanionMessagesRouteByInterfaceAndType)
         select(c.interfaceCode);
         companion.calls.clear();
         core->idle().rearm(7);
+        // A second apart: each reason logs at most once a second.
+        time.advance(LimitedLog::IntervalMs);
         test::LogCapture log;
         receive(message({{"net", {c.type, 3}}, {"speed", 1}}));
         if (c.decoder) {
@@ -233,6 +236,56 @@ TEST_F(DataProcessorTest, CompanionMessagesRouteByInterfaceAndType)
         }
         EXPECT_EQ(core->idle().countdown(), c.countdown) << c.interfaceCode << " " << c.type;
     }
+}
+
+TEST_F(DataProcessorTest, MalformedFloodLogsAFewLinesPerReasonWithCounts)
+{
+    buildAndSetUp();
+    const std::string longType = "x\n[FAKE] injected\x1b[31m" + std::string(65000, 'y');
+    struct Flood
+    {
+        int interfaceCode;
+        NetworkEvent event;
+        const char* line;
+    };
+    const Flood floods[] = {
+        {INTERFACE_RF2, message({{"net", {longType, 2}}}), "Unhandled netType type "},
+        {INTERFACE_RF2, message({{"speed", 1}}), "without its \"net\" envelope"},
+        {INTERFACE_RF2, message(json()), "data field missing!"},
+        {INTERFACE_RF2, datagram(8), "takes companion messages"},
+        {INTERFACE_ACC, message({{"net", {"accupdate", 1}}}), "Unknown interface type 13"},
+    };
+    for (const Flood& f : floods) {
+        SCOPED_TRACE(f.line);
+        select(f.interfaceCode);
+        time.advance(LimitedLog::IntervalMs);
+        test::LogCapture log;
+        // 10,000 in one second.
+        for (int i = 0; i < 10000; ++i) {
+            receive(f.event);
+            if (i % 10 == 9)
+                time.advance(1);
+        }
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.count(f.line), 1);
+
+        // The first line of the next second counts the lines left out.
+        receive(f.event);
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_NE(log.lines[1].find("(9999 more left out since the last)"), std::string::npos) << log.lines[1];
+        for (const std::string& line : log.lines)
+            EXPECT_LT(line.size(), 200u);
+    }
+}
+
+TEST_F(DataProcessorTest, TypeTextFromTheSenderReachesTheLogCutAndWithoutControlCharacters)
+{
+    buildAndSetUp();
+    select(INTERFACE_IR);
+    test::LogCapture log;
+    receive(message({{"net", {"bad\ntype\r\x1b\x7f" + std::string(65000, 'z'), 3}}}));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Unhandled netType type badtype" + std::string(73, 'z') + "...");
 }
 
 TEST_F(DataProcessorTest, MalformedEnvelopesAreDroppedBeforeTheIdleCountdown)
@@ -277,7 +330,7 @@ TEST_F(DataProcessorTest, ProtocolVersionWarnsOncePerSelection)
 {
     const std::string transmitter =
         "You are using an outdated version of the VL Transmitter, telemetry may be incompatible!";
-    const std::string mobileApp =
+    const std::string newerApp =
         "You are using an outdated version of the Velkor mobile app, telemetry may be incompatible!";
     buildAndSetUp();
     select(INTERFACE_R3E);
@@ -298,7 +351,7 @@ TEST_F(DataProcessorTest, ProtocolVersionWarnsOncePerSelection)
     select(INTERFACE_R3E);
     receive(message({{"net", {"r3eupdate", 9}}}));
     ASSERT_EQ(alerts.alerts.size(), 2u);
-    EXPECT_EQ(alerts.alerts[1].message, mobileApp);
+    EXPECT_EQ(alerts.alerts[1].message, newerApp);
 
     hub->resetSocket();                         // a resume allows one more
     receive(message({{"net", {"r3eupdate"}}})); // no version: 0

@@ -3,6 +3,7 @@
 #include "model/Constants.h"
 #include "support/LogCapture.h"
 
+#include <functional>
 #include <map>
 
 namespace velkor {
@@ -424,10 +425,17 @@ TEST_F(FrameTest, ResumeAfterALongAbsenceReturnsToTheMenu)
         bool toMenu;
     };
     const Case cases[] = {
-        {"ios", false, 901, "timingPage", true},    {"ios", false, 899, "timingPage", false},
-        {"ios", false, 900, "timingPage", false},   {"android", false, 901, "timingPage", false},
-        {"linux", false, 5000, "racePage", true},   {"linux", true, 1, "racePage", true},
+        {"ios", false, 901, "timingPage", true},
+        {"ios", false, 899, "timingPage", false},
+        {"ios", false, 900, "timingPage", false},
+        {"android", false, 901, "timingPage", false},
+        {"linux", false, 5000, "racePage", true},
+        {"linux", true, 1, "racePage", true},
         {"ios", false, 901, "mainmenuPage", false},
+        // The login page stays: the menu is reached through it, once the screens are loaded.
+        {"ios", false, 901, "loginPage", false},
+        {"linux", false, 5000, "loginPage", false},
+        {"linux", true, 1, "loginPage", false},
     };
     for (const Case& c : cases) {
         restart();
@@ -446,6 +454,75 @@ TEST_F(FrameTest, ResumeAfterALongAbsenceReturnsToTheMenu)
             EXPECT_TRUE(scenes.gotos.empty()) << c.platform << " " << c.awaySeconds << " " << c.scene;
         }
     }
+}
+
+TEST_F(FrameTest, PageTurnsAreIgnoredWhileTheScreensReload)
+{
+    buildAndSetUp({"android", false});
+    bool reloading = true;
+    frame->setReloadingCheck([&] { return reloading; });
+    frame->SetInterface(INTERFACE_F12016);
+    frame->addKeyToKeyMap("f9", SIGNAL_TIMING_PAGE);
+    scenes.current = "reloadScenes";
+    scenes.gotos.clear();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> turn;
+        bool consumed = true;
+    };
+    const Case cases[] = {
+        {"jump", [&] { frame->processSignalFunc(SIGNAL_RACE_PAGE); }},
+        {"next", [&] { frame->processSignalFunc(SIGNAL_NEXT_PAGE); }},
+        {"previous", [&] { frame->processSignalFunc(SIGNAL_PREV_PAGE); }},
+        {"hand-over", [&] { frame->GOTONEXTPAGE(); }},
+        {"mapped key",
+         [&] {
+             EXPECT_TRUE(frame->onKeyEvent(key("f9", KeyPhase::Down)));
+             EXPECT_TRUE(frame->onKeyEvent(key("f9", KeyPhase::Up)));
+         }},
+        {"back key",
+         [&] {
+             EXPECT_TRUE(frame->onKeyEvent(key("back", KeyPhase::Down)));
+             EXPECT_TRUE(frame->onKeyEvent(key("back", KeyPhase::Up)));
+         }},
+        {"tap",
+         [&] {
+             EXPECT_FALSE(frame->runtimeTouchHandler(touch(TouchPhase::Ended)));
+             time.advance(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        test::LogCapture log;
+        c.turn();
+        EXPECT_TRUE(scenes.gotos.empty()) << c.name;
+        EXPECT_EQ(log.count("[MAIN] screens are reloading, ignoring"), 1) << c.name;
+    }
+    {
+        // Not a turn: the layout steps are the page's, and a function without a page is ignored as ever.
+        test::LogCapture log;
+        frame->processSignalFunc(SIGNAL_NEXT_LAYOUT);
+        EXPECT_EQ(log.count("[MAIN] screens are reloading"), 0);
+    }
+
+    // A long absence ends during the reload: the reload ends on the menu itself.
+    restart();
+    buildAndSetUp({"ios", false});
+    frame->setReloadingCheck([&] { return reloading; });
+    frame->SetInterface(INTERFACE_F12016);
+    scenes.current = "reloadScenes";
+    scenes.gotos.clear();
+    frame->onSystemEvent("applicationSuspend");
+    wallClock += 901;
+    frame->onSystemEvent("applicationResume");
+    EXPECT_TRUE(scenes.gotos.empty());
+
+    // Once the reload is over the same turns work again.
+    reloading = false;
+    scenes.current = "mainmenuPage";
+    frame->processSignalFunc(SIGNAL_RACE_PAGE);
+    EXPECT_EQ(scenes.gotos, (std::vector<Goto>{Goto{"racePage", 0}}));
 }
 
 TEST_F(FrameTest, ResumeReachesTheDataCallbacksBeforeTheReceiverIsDrainedAndRestarted)

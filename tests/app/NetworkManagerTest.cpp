@@ -1,4 +1,5 @@
 #include "app/NetworkManager.h"
+#include "base/LimitedLog.h"
 #include "platform/AlertService.h"
 #include "platform/FakeTimeSource.h"
 #include "support/LogCapture.h"
@@ -150,7 +151,7 @@ TEST_F(NetworkManagerTest, BindFailureShowsTheNetworkErrorAlert)
     EXPECT_EQ(time.pending(), 0u);
 }
 
-TEST_F(NetworkManagerTest, SenderFilterDropsOtherSendersAndEndsThePoll)
+TEST_F(NetworkManagerTest, SenderFilterDropsOtherSendersAndThePollGoesOn)
 {
     LoopbackPeer stranger("127.0.0.2");
     if (!stranger.bound())
@@ -159,17 +160,46 @@ TEST_F(NetworkManagerTest, SenderFilterDropsOtherSendersAndEndsThePoll)
 
     net->setIPAddressFilter("127.0.0.1");
     EXPECT_TRUE(log.contains("[NET] IP Filter ENABLED: 127.0.0.1"));
+    log.lines.clear();
     ASSERT_TRUE(stranger.send(port, "stranger"));
     sendAll(port, {"friend"});
-    EXPECT_EQ(deliveredDuring(16), 0u) << "the stranger's datagram ends the first poll";
-    EXPECT_EQ(deliveredDuring(1), 1u);
+    EXPECT_EQ(deliveredDuring(16), 1u) << "the stranger's datagram is dropped and the same poll goes on";
     EXPECT_EQ(textOf(events.back()), "friend");
+    EXPECT_TRUE(log.lines.empty()) << "dropped silently";
 
     net->setIPAddressFilter("");
     EXPECT_TRUE(log.contains("[NET] IP Filter DISABLED"));
     ASSERT_TRUE(stranger.send(port, "stranger"));
     sendAll(port, {"friend"});
     EXPECT_EQ(deliveredDuring(1), 2u);
+}
+
+TEST_F(NetworkManagerTest, SenderFilterDecodesEveryAllowedDatagramUnderAFlood)
+{
+    LoopbackPeer stranger("127.0.0.2");
+    if (!stranger.bound())
+        GTEST_SKIP() << "127.0.0.2 is not usable on this host";
+    const std::uint16_t port = listen();
+    net->setIPAddressFilter("127.0.0.1");
+    time.advance(15);
+
+    // One second: 10,000 datagrams from 127.0.0.2, ten each millisecond, and 60 from the allowed 127.0.0.1.
+    int sentAllowed = 0;
+    for (int ms = 0; ms < 1000; ++ms) {
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(stranger.send(port, "flood " + std::to_string(ms * 10 + i)));
+        if (ms % 16 == 0 && sentAllowed < 60) {
+            ASSERT_TRUE(peer.send(port, "allowed " + std::to_string(sentAllowed++)));
+        }
+        // Loopback keeps order: once the marker is back, everything sent before it has arrived.
+        ASSERT_TRUE(peer.settle().empty());
+        time.advance(1);
+    }
+    time.advance(100);
+    ASSERT_EQ(sentAllowed, 60);
+    ASSERT_EQ(events.size(), 60u) << "every allowed datagram is decoded";
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(textOf(events[static_cast<std::size_t>(i)]), "allowed " + std::to_string(i));
 }
 
 TEST_F(NetworkManagerTest, InvalidJsonIsDroppedAndTheNextDatagramStillTaken)
@@ -182,6 +212,8 @@ TEST_F(NetworkManagerTest, InvalidJsonIsDroppedAndTheNextDatagramStillTaken)
     time.advance(15);
     for (const auto& bad : invalid) {
         SCOPED_TRACE(bad.substr(0, 20));
+        // A second apart: the line is logged at most once a second.
+        time.advance(LimitedLog::IntervalMs);
         log.lines.clear();
         sendAll(port, {bad, valid});
         ASSERT_EQ(deliveredDuring(1), 1u);
@@ -192,6 +224,54 @@ TEST_F(NetworkManagerTest, InvalidJsonIsDroppedAndTheNextDatagramStillTaken)
         EXPECT_EQ((*json)["net"][0], "r3eupdate");
         EXPECT_EQ((*json)["speed"], 12.5);
     }
+}
+
+TEST_F(NetworkManagerTest, MalformedFloodLogsAtMostOneLinePerReasonASecondWithCounts)
+{
+    const std::uint16_t port = listen(false);
+    time.advance(15);
+    const std::string deep = std::string(64, '[') + std::string(64, ']');
+    // 10,000 datagrams, half not JSON and half nested 64 deep, in batches the socket holds.
+    for (int batch = 0; batch < 50; ++batch) {
+        std::vector<std::string> datagrams;
+        for (int i = 0; i < 100; ++i)
+            datagrams.push_back(i % 2 == 0 ? "not json " + std::to_string(i) : deep);
+        sendAll(port, datagrams);
+        ASSERT_EQ(deliveredDuring(34), 0u);
+    }
+    const std::int64_t seconds = time.nowMs() / 1000 + 1;
+    const long invalid = log.count("Error, failed to decode recvMsg!") - log.count("Nested deeper");
+    const long deepLines = log.count("Nested deeper than 16 levels");
+    EXPECT_GE(invalid, 1);
+    EXPECT_GE(deepLines, 1);
+    EXPECT_LE(invalid, seconds);
+    EXPECT_LE(deepLines, seconds);
+    EXPECT_TRUE(log.contains("more left out since the last)")) << "later lines count what was left out";
+
+    // Once the flood is over the next refusal is logged again.
+    time.advance(LimitedLog::IntervalMs);
+    log.lines.clear();
+    sendAll(port, {"still not json"});
+    time.advance(1);
+    EXPECT_EQ(log.count("Error, failed to decode recvMsg!"), 1);
+}
+
+TEST_F(NetworkManagerTest, MessageNestedTooDeeplyIsRefusedAndTheMessagesOfTheGamesPass)
+{
+    const std::uint16_t port = listen(false);
+    time.advance(15);
+    const auto nested = [](int levels) {
+        return R"({"net":["r3eupdate",6],"x":)" + std::string(static_cast<std::size_t>(levels - 1), '[') + "1" +
+               std::string(static_cast<std::size_t>(levels - 1), ']') + "}";
+    };
+    // Brackets inside texts do not count.
+    const std::string bracketsInText = R"({"net":["r3eupdate",6],"name":")" + std::string(100, '[') + R"(\"["})";
+    sendAll(port, {nested(64), nested(17), nested(16), bracketsInText});
+    time.advance(2); // refused datagrams count as taken: two polls
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].json()->dump(), nlohmann::json::parse(nested(16)).dump());
+    EXPECT_EQ((*events[1].json())["name"], std::string(100, '[') + "\"[");
+    EXPECT_EQ(log.count("Nested deeper than 16 levels"), 1) << "two refused, one line";
 }
 
 TEST_F(NetworkManagerTest, RawDatagramsArriveWholeAndExact)

@@ -444,6 +444,75 @@ TEST_F(WheelLockTest, TimeAwayIsNotCountedAsLocked)
     EXPECT_EQ(text(), "Locked 0.200s") << "the second away must not count";
 }
 
+TEST_F(WheelLockTest, TimeWithoutUpdatesIsNotCountedAsLocked)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> away; // after a lock of 0.3 s
+        const char* figure;         // after one more locked update, 100 ms after the data came back
+    };
+    const Case cases[] = {
+        // The updates stop for longer than the stale-data time: the lock-up ends there and its figure is reset
+        // after the hold, so the next lock-up starts from 0.
+        {"a suspend of 60 s",
+         [this] {
+             time.advance(60000);
+             core.triggerCallback(EVENT_RESUME_FROM_SUSPEND);
+         },
+         "Locked 0.100s"},
+        {"a telemetry gap of 5 s", [this] { time.advance(5000); }, "Locked 0.100s"},
+        // Within the hold the lock-ups add up, without the time between them.
+        {"a telemetry gap of 2 s", [this] { time.advance(2000); }, "Locked 0.400s"},
+        // A resume ends a lock-up however short the time away; the next update starts a new one.
+        {"a resume 500 ms later",
+         [this] {
+             time.advance(500);
+             core.triggerCallback(EVENT_RESUME_FROM_SUSPEND);
+             EXPECT_FALSE(vehicle().live().lockTimer(Corner::FL).lockStart());
+         },
+         "Locked 0.400s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lockFL(1, 0);
+        lockFL(1, 300);
+        ASSERT_EQ(text(), "Locked 0.300s");
+        c.away();
+        lockFL(1, 0); // still locked when the data comes back
+        lockFL(1, 100);
+        EXPECT_EQ(text(), c.figure);
+        // Idle again for the next case.
+        lockFL(0, 0);
+        time.advance(7000);
+        ASSERT_EQ(text(), "");
+    }
+    core.triggerCallback(EVENT_RESUME_FROM_SUSPEND); // nothing locked: nothing to end
+    EXPECT_FALSE(vehicle().live().lockTimer(Corner::FL).releasing());
+}
+
+TEST_F(WheelLockTest, LockUpEndsWhenTheUpdatesGoStale)
+{
+    lockFL(1, 0);
+    lockFL(1, 300);
+    time.advance(STALE_DATA_MS - 1);
+    EXPECT_TRUE(car().lock[0]->isVisible());
+    EXPECT_TRUE(vehicle().live().lockTimer(Corner::FL).lockStart());
+    time.advance(1);
+    EXPECT_FALSE(car().lock[0]->isVisible()) << "no overlay over stale data";
+    EXPECT_FALSE(vehicle().live().lockTimer(Corner::FL).lockStart());
+    EXPECT_TRUE(vehicle().live().lockTimer(Corner::FL).releasing());
+    time.advance(WheelLockTimer::kHoldMs + 2 * WheelLockTimer::kFadeMs + WheelLockTimer::kSecondHoldMs);
+    EXPECT_EQ(text(), "") << "faded out as after any lock-up";
+
+    // Updates that keep coming keep the lock-up going however long it lasts.
+    lockFL(1, 0);
+    for (int i = 0; i < 30; ++i)
+        lockFL(1, 100);
+    EXPECT_EQ(text(), "Locked 3.000s");
+    EXPECT_TRUE(car().lock[0]->isVisible());
+}
+
 TEST_F(WheelLockTest, DestroyCancelsTheDelaysAndFades)
 {
     lockFL(1, 0);

@@ -364,7 +364,7 @@ TEST_P(CompanionGames, MalformedMessagesChangeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, CompanionGames, ::testing::ValuesIn(kGames),
-                         [](const ::testing::TestParamInfo<GameCase>& test) { return std::string(test.param.name); });
+                         [](const ::testing::TestParamInfo<GameCase>& game) { return std::string(game.param.name); });
 
 } // namespace
 } // namespace velkor::test

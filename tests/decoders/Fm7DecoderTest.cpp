@@ -206,6 +206,35 @@ TEST_F(Fm7Test, CompletedLapIsRecordedOnceAndBestLapKept)
     EXPECT_FALSE(t.vlUpdateLapChart) << "only the first record of a lap time counts";
 }
 
+TEST_F(Fm7Test, ARaceOverThreeLapsNeverEndsOnItsOwn)
+{
+    // The format sends neither a lap count nor a time left: nothing says when the race is over.
+    struct Step
+    {
+        std::uint16_t lap; // counted from 0
+        float lastLap;
+        float raceTime;
+    };
+    const Step stream[] = {{0, 0, 5}, {0, 0, 60}, {1, 90, 90}, {1, 90, 150}, {2, 91, 181}, {2, 91, 240}, {3, 92, 273}};
+    Fm7Fields f;
+    for (const Step& step : stream) {
+        f.lap = step.lap;
+        f.lastLap = step.lastLap;
+        f.raceTime = step.raceTime;
+        f.currentLap = step.raceTime - 90 * step.lap;
+        decode(f);
+        EXPECT_FALSE(t.player.get(1)->finished) << "lap " << step.lap + 1 << " at " << step.raceTime;
+    }
+    const PlayerRecord& car = *t.player.get(1);
+    EXPECT_EQ(t.numLapsTimedRace, 0);
+    EXPECT_FALSE(log.contains("Timed Race time exceeded"));
+    EXPECT_EQ(car.lap, 4);
+    // Taken on the line after lap 3: the game's race time is the sum of the three lap times.
+    EXPECT_EQ(car.raceTime, 273);
+    EXPECT_EQ(car.timing.at(1).curLapTime + car.timing.at(2).curLapTime + car.timing.at(3).curLapTime, 273);
+    EXPECT_EQ(car.finishOnLap, 0);
+}
+
 TEST_F(Fm7Test, JoiningMidSessionFollowsThePosition)
 {
     decode(Fm7Fields{});

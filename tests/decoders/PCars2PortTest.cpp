@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  false},
         PortCase{"Project2Protocol", [] { return zeros(559); }, kRefused, {}, 1, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+    [](const auto& port) { return std::string(port.param.name); });
 
 TEST(PCars2Port, ProtocolAlertShowsOnceUntilResumeAndOtherDatagramsStillWork)
 {

@@ -325,7 +325,7 @@ TEST_F(PCarsSlotsTest, SplitsSeeThePreviousPacketsTrackLength)
     decodeTwice(f);
     PlayerRecord& car = *t.player.get(1);
     for (int metre = 801; metre <= 813; ++metre) {
-        car.split[metre] = 1;
+        car.split.set(metre, 1);
     }
     car.lastSplitIndex = 800;
     // A new lap in a packet whose own length is shorter: the stamps go up to the previous length.

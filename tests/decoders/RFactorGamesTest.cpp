@@ -239,8 +239,8 @@ TEST_P(RFactorGames, InitVersions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RFactorGames, ::testing::ValuesIn(kRFactorGames),
-                         [](const ::testing::TestParamInfo<RFactorGame>& test) {
-                             return std::string(test.param.name);
+                         [](const ::testing::TestParamInfo<RFactorGame>& game) {
+                             return std::string(game.param.name);
                          });
 
 class Automobilista : public CompanionTest

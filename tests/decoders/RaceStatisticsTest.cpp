@@ -39,6 +39,7 @@ protected:
 
     Telemetry t;
     HubState hub;
+    RaceStatisticsState state;
 };
 
 TEST_F(RaceStatisticsTest, OutsideARaceNothingChanges)
@@ -46,7 +47,7 @@ TEST_F(RaceStatisticsTest, OutsideARaceNothingChanges)
     t.sessionState = SESSION_QUALIFY;
     PlayerRecord& car = place(1, 1, 3, 100);
     car.deltaAhead = 7;
-    updateRaceStatistics(t, 5000);
+    updateRaceStatistics(t, state, 5000);
     EXPECT_EQ(car.startingPos, 0);
     EXPECT_EQ(car.deltaAhead, 7);
     EXPECT_EQ(car.lastSplitUpdate, 0);
@@ -76,16 +77,16 @@ TEST_F(RaceStatisticsTest, SplitsDropTheStampsOfSkippedMetres)
         car.lastSplitIndex = c.lastIndex;
         car.lapDist = c.lapDist;
         for (int m : c.stampsBefore) {
-            car.split[m] = 1;
+            car.split.set(m, 1);
         }
         updateRaceSplits(t, car, 42);
         const bool sameMetre = int(c.lapDist) == c.lastIndex;
         std::vector<int> keys;
-        for (const auto& [m, stamp] : car.split) {
+        car.split.forEach([&](int m, double) {
             if (m != int(c.lapDist) || sameMetre) {
                 keys.push_back(m);
             }
-        }
+        });
         EXPECT_EQ(keys, c.stampsAfter) << c.lastIndex << " -> " << c.lapDist;
         if (!sameMetre) {
             EXPECT_EQ(car.split.at(int(c.lapDist)), 42);
@@ -120,9 +121,9 @@ TEST_F(RaceStatisticsTest, RunningGapCountsLapsBehindTheCarAhead)
         t.sessionState = SESSION_RACE;
         PlayerRecord& leader = place(1, 1, c.aheadLap, c.aheadDist);
         PlayerRecord& car = place(2, 2, 3, 500);
-        leader.split[500] = 10000;
-        car.split[500] = 11250;
-        updateRaceStatistics(t, 20000);
+        leader.split.set(500, 10000);
+        car.split.set(500, 11250);
+        updateRaceStatistics(t, state, 20000);
         EXPECT_DOUBLE_EQ(car.deltaAhead, c.expected) << c.aheadLap << "/" << c.aheadDist;
         EXPECT_EQ(car.lastSplitUpdate, 20000);
     }
@@ -132,15 +133,15 @@ TEST_F(RaceStatisticsTest, SplitGapIsZeroWhenTheCarAheadPassedLater)
 {
     PlayerRecord& ahead = place(1, 1, 3, 600);
     PlayerRecord& car = place(2, 2, 3, 500);
-    ahead.split[500] = 11250;
-    car.split[500] = 10000;
-    updateRaceStatistics(t, 20000);
+    ahead.split.set(500, 11250);
+    car.split.set(500, 10000);
+    updateRaceStatistics(t, state, 20000);
     EXPECT_EQ(car.deltaAhead, 0);
 
     // Without both stamps the car keeps its gap and is tried again at the next call.
     PlayerRecord& third = place(3, 3, 3, 400);
     third.deltaAhead = 9;
-    updateRaceStatistics(t, 20000);
+    updateRaceStatistics(t, state, 20000);
     EXPECT_EQ(third.deltaAhead, 9);
     EXPECT_EQ(third.lastSplitUpdate, 0);
 }
@@ -149,20 +150,20 @@ TEST_F(RaceStatisticsTest, RunningGapsRecomputeOncePerSecondOrOnAPositionChange)
 {
     PlayerRecord& ahead = place(1, 1, 3, 600);
     PlayerRecord& car = place(2, 2, 3, 500);
-    ahead.split[500] = 10000;
-    car.split[500] = 11000;
-    updateRaceStatistics(t, 20000);
+    ahead.split.set(500, 10000);
+    car.split.set(500, 11000);
+    updateRaceStatistics(t, state, 20000);
     EXPECT_DOUBLE_EQ(car.deltaAhead, 1.0);
 
-    car.split[500] = 12000;
-    updateRaceStatistics(t, 20999);
+    car.split.set(500, 12000);
+    updateRaceStatistics(t, state, 20999);
     EXPECT_DOUBLE_EQ(car.deltaAhead, 1.0) << "within the second: unchanged";
-    updateRaceStatistics(t, 21000);
+    updateRaceStatistics(t, state, 21000);
     EXPECT_DOUBLE_EQ(car.deltaAhead, 2.0);
 
-    car.split[500] = 13000;
+    car.split.set(500, 13000);
     car.rp = 3; // a new position recomputes at once
-    updateRaceStatistics(t, 21001);
+    updateRaceStatistics(t, state, 21001);
     EXPECT_DOUBLE_EQ(car.deltaAhead, 3.0);
     EXPECT_EQ(car.lastSplitRacePos, 3);
 }
@@ -173,18 +174,18 @@ TEST_F(RaceStatisticsTest, LeaderGapSumsTheGapsAheadOrCountsLaps)
     PlayerRecord& second = place(2, 2, 5, 500);
     PlayerRecord& third = place(3, 3, 5, 300);
     PlayerRecord& lapped = place(4, 4, 4, 800);
-    leader.split[500] = 1000;
-    second.split[500] = 2500;
-    second.split[300] = 500;
-    third.split[300] = 1500;
-    updateRaceStatistics(t, 5000);
+    leader.split.set(500, 1000);
+    second.split.set(500, 2500);
+    second.split.set(300, 500);
+    third.split.set(300, 1500);
+    updateRaceStatistics(t, state, 5000);
     EXPECT_DOUBLE_EQ(second.deltaLeader, 1.5);
     EXPECT_DOUBLE_EQ(third.deltaLeader, 2.5);
     // Lap 4 at 800 m is less than a lap behind the leader's lap 5 at 700 m: the sum of the gaps ahead.
     EXPECT_DOUBLE_EQ(lapped.deltaLeader, 2.5);
     lapped.lap = 3;
     lapped.rp = 5;
-    updateRaceStatistics(t, 5000);
+    updateRaceStatistics(t, state, 5000);
     EXPECT_EQ(lapped.deltaLeader, -1); // lap 3 at 800 m vs the leader's lap 5 at 700 m
     EXPECT_EQ(leader.deltaLeader, 0);
 }
@@ -194,13 +195,13 @@ TEST_F(RaceStatisticsTest, GridPositionIsTakenOnceTheRaceStarts)
     t.raceState = RACESTATE_INVALID;
     PlayerRecord& car = place(1, 7, 1, 10);
     car.rp = 4;
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_EQ(car.startingPos, 0);
     t.raceState = RACESTATE_STARTING;
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_EQ(car.startingPos, 4);
     car.rp = 2;
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_EQ(car.startingPos, 4);
 }
 
@@ -210,26 +211,95 @@ TEST_F(RaceStatisticsTest, TimedRaceTakesTheLeadersLapOnceTheTimeRunsOut)
     t.numLaps = 0;
     PlayerRecord& leader = place(1, 1, 12, 100);
     PlayerRecord& other = place(2, 2, 11, 900);
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_EQ(t.numLapsTimedRace, 0) << "time left";
 
     t.timeLeft = 0;
-    updateRaceStatistics(t, 0);
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_EQ(t.numLapsTimedRace, 12);
     EXPECT_EQ(
         std::count(log.lines.begin(), log.lines.end(), "Timed Race time exceeded, leader is on their last lap 12"), 1);
 
     leader.lap = 13;
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_TRUE(leader.finished);
     EXPECT_EQ(other.finishOnLap, 11);
     EXPECT_EQ(other.finishOnLastLapDist, 900);
     other.lap = 12; // crosses the line after the leader finished
     other.lapDist = 2;
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_TRUE(other.finished);
     EXPECT_EQ(other.finishOnLastLapDist, -1);
+}
+
+struct TimeLeftCase
+{
+    const char* what;
+    std::vector<double> timeLeft; // one call per value, the leader on lap 12
+    int timedLaps;                // numLapsTimedRace afterwards
+};
+
+TEST_F(RaceStatisticsTest, OnlyARaceWhoseTimeLeftWasKnownEndsWhenItRunsOut)
+{
+    const TimeLeftCase cases[] = {
+        {"counted down to 0", {120, 60, 0.5, 0}, 12},
+        {"blanked when it ran out", {30, -1}, 12},
+        {"never sent", {-1, -1, -1}, 0},
+        {"never above 0", {0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        initTelemetry(t, hub);
+        t.sessionState = SESSION_RACE;
+        t.raceState = RACESTATE_RACING;
+        test::LogCapture log;
+        PlayerRecord& leader = place(1, 1, 12, 100);
+        PlayerRecord& other = place(2, 2, 11, 900);
+        for (double left : c.timeLeft) {
+            t.timeLeft = left;
+            updateRaceStatistics(t, state, 0);
+        }
+        EXPECT_EQ(t.numLapsTimedRace, c.timedLaps) << c.what;
+        EXPECT_EQ(log.count("Timed Race time exceeded, leader is on their last lap 12"), c.timedLaps > 0 ? 1 : 0)
+            << c.what;
+
+        leader.lap = 13;
+        updateRaceStatistics(t, state, 0);
+        EXPECT_EQ(leader.finished, c.timedLaps > 0) << c.what;
+        EXPECT_EQ(other.finishOnLap, c.timedLaps > 0 ? 11 : 0) << c.what;
+        other.lap = 12; // crosses the line
+        other.lapDist = 2;
+        updateRaceStatistics(t, state, 0);
+        EXPECT_EQ(other.finished, c.timedLaps > 0) << c.what;
+    }
+}
+
+TEST_F(RaceStatisticsTest, ASessionChangeForgetsTheTimeLeftSeenBefore)
+{
+    const int before[] = {SESSION_PRACTICE, SESSION_RACE};
+    for (int session : before) {
+        initTelemetry(t, hub);
+        t.raceState = RACESTATE_RACING;
+        t.sessionState = session;
+        t.numLaps = 0;
+        t.timeLeft = 600;
+        place(1, 1, 3, 100);
+        updateRaceStatistics(t, state, 0);
+
+        // What the hub and the decoders do at a session change: fresh car records, no race length.
+        t.resetPlayerTelemetry();
+        t.numLapsTimedRace = 0;
+        t.sessionState = SESSION_RACE;
+        t.timeLeft = -1;
+        PlayerRecord& car = place(1, 1, 1, 100);
+        lapTimes(car, {90});
+        updateRaceStatistics(t, state, 0);
+        car.lap = 2;
+        updateRaceStatistics(t, state, 0);
+        EXPECT_EQ(t.numLapsTimedRace, 0) << session;
+        EXPECT_FALSE(car.finished) << session;
+        EXPECT_EQ(car.raceTime, 0) << session;
+    }
 }
 
 TEST_F(RaceStatisticsTest, FinishersGetRaceTimesAndFinishingGaps)
@@ -242,7 +312,7 @@ TEST_F(RaceStatisticsTest, FinishersGetRaceTimesAndFinishingGaps)
     lapTimes(second, {91, 91, 92});
     third.raceTime = 273; // kept by its decoder; the penalty is added at the finish
     third.penaltySeconds = 5;
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_TRUE(leader.finished);
     EXPECT_EQ(leader.raceTime, 273);
     EXPECT_EQ(second.raceTime, 274);
@@ -260,13 +330,13 @@ TEST_F(RaceStatisticsTest, ACarThatFinishesALapShortShowsLapsBehind)
     PlayerRecord& leader = place(1, 1, 11, 3);
     lapTimes(leader, {90, 90, 90, 90, 90, 90, 90, 90, 90, 90});
     PlayerRecord& car = place(2, 2, 9, 700);
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_TRUE(leader.finished);
     EXPECT_FALSE(car.finished);
     EXPECT_EQ(car.finishOnLap, 9);
     car.lap = 10;
     car.lapDist = 4;
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_TRUE(car.finished);
     EXPECT_EQ(car.raceTime, -1);
     EXPECT_EQ(car.deltaRaceTime, -1);
@@ -283,7 +353,7 @@ TEST_F(RaceStatisticsTest, GapToTheLeaderIsRecordedAtTheLapsEnd)
     for (PlayerRecord* car : {&leader, &slow, &fast}) {
         car->bUpdateGapToLeader = true;
     }
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_EQ(slow.timing.at(2).curGapLeader, 4);
     EXPECT_EQ(fast.timing.at(2).curGapLeader, 0);
     EXPECT_EQ(leader.timing.at(2).curGapLeader, 0);
@@ -297,7 +367,7 @@ TEST_F(RaceStatisticsTest, ReceivedCountsAndOrderNeverReachPastTheCarRecords)
     t.raceOrder.set(2, -3); // empty position: the slot equal to the position
     t.raceOrder.set(3, 65);
     t.player.get(2)->rp = 2;
-    updateRaceStatistics(t, 0);
+    updateRaceStatistics(t, state, 0);
     EXPECT_EQ(t.player.get(2)->startingPos, 2);
 }
 

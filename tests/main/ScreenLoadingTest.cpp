@@ -142,7 +142,8 @@ TEST(ScreenLoading, DesktopWindowModeFollowsTheSetting)
         EXPECT_EQ(t.window.calls, windowed ? std::vector<std::string>{} : std::vector<std::string>{"fullScreen"});
         EXPECT_EQ(t.log.contains("Win32 - Launching in FULLSCREEN mode"), !windowed);
         EXPECT_EQ(t.log.contains("Win32 - Launching in WINDOWED mode"), windowed);
-        EXPECT_EQ(t.app->screens().listeningForResize(), windowed);
+        // Full screen listens too: a window manager may apply it after the stage was computed.
+        EXPECT_TRUE(t.app->screens().listeningForResize());
     }
 }
 

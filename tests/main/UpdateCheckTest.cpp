@@ -1,89 +1,94 @@
 #include "AppHarness.h"
 
-#include <QDeadlineTimer>
+#include "cloud/CloudManagerStandIn.h"
+#include "cloud/CloudWebClient.h"
+#include "platform/QtHttpClient.h"
+#include "support/web/FakeWebService.h"
+#include "support/web/LoopbackNetworkAccess.h"
+
 #include <QNetworkProxy>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace velkor {
 namespace {
 
 using test::TestApp;
+using test::WebReply;
 
-/// A web service on loopback that answers every request with one canned HTTP reply and keeps the request line.
-class CannedWebService
+/// Main's parts with the cloud's requests kept to loopback.
+AppParts loopbackParts(test::LoopbackNetworkAccess& network)
 {
-public:
-    CannedWebService(int status, std::string body)
-    {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this, status, body] {
-            QTcpSocket* socket = server_.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, status, body] {
-                const QByteArray request = socket->readAll();
-                requestLine = request.left(request.indexOf("\r\n")).toStdString();
-                const std::string reply =
-                    "HTTP/1.1 " + std::to_string(status) +
-                    " X\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-                    "\r\nConnection: close\r\n\r\n" + body;
-                socket->write(reply.data(), static_cast<qint64>(reply.size()));
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+    AppParts parts = appParts();
+    parts.cloud = [&network](const CloudDeps& deps) {
+        return std::make_unique<cloud::CloudManagerStandIn>(deps, std::make_unique<platform::QtHttpClient>(&network),
+                                                            QByteArray("test-machine"));
+    };
+    return parts;
+}
 
-    std::string requestLine;
-
-private:
-    QTcpServer server_;
-};
-
-/// Runs the event loop until `done` holds or two seconds have passed.
-template <typename Done> bool waitFor(Done done)
+TEST(UpdateCheck, TheStartedAppSendsOnlyTheVersionCheckToTheService)
 {
-    const QDeadlineTimer deadline(2000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    test::LoopbackNetworkAccess network;
+    test::FakeWebService service;
+    service.script("GET", cloud::CloudWebClient::VERSION_PATH,
+                   WebReply::json(200, R"({"MajorVersion":2,"MinorVersion":0,"Revision":14})"));
+    TestApp t;
+    t.storeSettings({{"CloudServiceEndpoint", service.address()}});
+    t.start({}, loopbackParts(network));
+    ASSERT_TRUE(test::runUntil([&] { return t.log.contains("No updates found"); }));
+    test::runUntil([] { return false; }, 300); // anything else would have gone out by now
+    ASSERT_EQ(service.requests().size(), 1u);
+    const test::RecordedRequest& r = service.requests()[0];
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_EQ(r.target, "/api/v1/Utils/GetVersion?appName=VELKOR&platform=linux");
+    EXPECT_EQ(r.header("Accept-Language"), "en-US");
+    EXPECT_EQ(r.header("Authorization"), std::nullopt);
+    EXPECT_EQ(network.sent, std::vector<std::string>{service.address() + r.target});
+    EXPECT_TRUE(network.refused.empty());
+    EXPECT_TRUE(t.fakes.alerts.alerts.empty());
 }
 
 TEST(UpdateCheck, ANewerVersionFromTheWebServiceBringsUpTheOffer)
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    CannedWebService service(
-        200, R"({"MajorVersion":2,"MinorVersion":1,"Revision":0,"DownloadLink":"https://example.com/v"})");
+    test::FakeWebService service;
+    service.script(
+        "GET", cloud::CloudWebClient::VERSION_PATH,
+        WebReply::json(200,
+                       R"({"MajorVersion":2,"MinorVersion":1,"Revision":0,"DownloadLink":"https://example.com/v"})"));
     TestApp t;
     t.storeSettings({{"CloudServiceEndpoint", service.address()}});
-    t.start();
-    ASSERT_TRUE(waitFor([&] { return !t.fakes.alerts.alerts.empty(); }));
-    EXPECT_EQ(service.requestLine, "GET /api/v1/Utils/GetVersion?appName=VELKOR&platform=linux HTTP/1.1");
+    t.start(); // main's own parts: Qt's network access with the default time-out
+    ASSERT_TRUE(test::runUntil([&] { return !t.fakes.alerts.alerts.empty(); }));
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(service.requests()[0].target, "/api/v1/Utils/GetVersion?appName=VELKOR&platform=linux");
     EXPECT_EQ(t.fakes.alerts.alerts[0].title, "Upgrade");
     t.fakes.alerts.press(2);
     EXPECT_EQ(t.fakes.opener.urls, std::vector<std::string>{"https://example.com/v"});
 }
 
-TEST(UpdateCheck, AnErrorStatusOrAnEmptyBodyIsAFailure)
+TEST(UpdateCheck, AnErrorStatusOrAReplyWithoutBodyIsAFailure)
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    for (const auto& [status, body] :
-         {std::pair{500, std::string(R"({"MajorVersion":9})")}, std::pair{200, std::string()}}) {
-        SCOPED_TRACE(status);
-        CannedWebService service(status, body);
+    for (const WebReply& reply : {WebReply::json(500, R"({"MajorVersion":9})"), WebReply::noBody(200)}) {
+        SCOPED_TRACE(reply.status);
+        test::LoopbackNetworkAccess network;
+        test::FakeWebService service;
+        service.script("GET", cloud::CloudWebClient::VERSION_PATH, reply);
         TestApp t;
         t.storeSettings({{"CloudServiceEndpoint", service.address()}});
-        t.start();
+        t.start({}, loopbackParts(network));
         // The slot takes the latest handler: the start-up's request answers here too.
         int answers = 0;
         bool anySuccess = false;
-        t.app->cloud().CheckForUpdates(
-            [&](bool success, const std::optional<nlohmann::json>& reply, const std::string&) {
-                ++answers;
-                anySuccess = anySuccess || success || reply.has_value();
-            });
-        ASSERT_TRUE(waitFor([&] { return answers == 2; }));
+        t.app->cloud().CheckForUpdates([&](bool success, const std::optional<nlohmann::json>& r, const std::string&) {
+            ++answers;
+            anySuccess = anySuccess || success || r.has_value();
+        });
+        ASSERT_TRUE(test::runUntil([&] { return answers == 2; }));
         EXPECT_FALSE(anySuccess);
         EXPECT_TRUE(t.fakes.alerts.alerts.empty());
+        EXPECT_EQ(service.requests().size(), 2u);
     }
 }
 

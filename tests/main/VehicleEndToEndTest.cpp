@@ -12,6 +12,7 @@
 #include "platform/Snapshot.h"
 #include "support/F12016Datagram.h"
 #include "support/Loopback.h"
+#include "widgets/UIControl_Gauge.h"
 
 #include <QDir>
 
@@ -132,6 +133,79 @@ TEST(VehiclePageEndToEnd, AnF12016RunOnLoopbackDrivesTheVehiclePage)
     EXPECT_EQ(car.steeringPtr->x(), -44) << "0.25 to the right is -25 in the model";
     ASSERT_TRUE(platform::savePng(platform::renderScene(*page, t.stage.canvasSize(), size), dir + "/braking.png"));
     EXPECT_TRUE(t.fakes.alerts.alerts.empty());
+}
+
+/// A text's box in content units, as drawn (its position, anchor, scales and the page's turn).
+QRectF contentBox(const platform::DisplayText* t)
+{
+    const QRectF box = t->anchor().box(t->contentWidth(), t->contentHeight());
+    return QRectF(t->localToContent(box.topLeft()), t->localToContent(box.bottomRight())).normalized();
+}
+
+QRectF contentBox(const platform::DisplayObject* o)
+{
+    return o->mapRectToScene(o->boundingRect());
+}
+
+// The page on the reference stage and on a 16:9 full-HD screen with the widest speed and the front-left wheel
+// locked: <build>/review/vehicle/vehicle_<w>x<h>.png, and turned for portrait, vehicle_portrait_<w>x<h>.png. Texts
+// with a named edge stay clear of the side columns.
+TEST(VehiclePageEndToEnd, WritesThePageAt960x640And1920x1080)
+{
+    for (const QSize size : {QSize(960, 640), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        TestApp t;
+        t.stage.setScreenSize(size); // drawn from the 1x artwork at both sizes
+        t.skipFirstStartTips();
+        t.start();
+        const std::uint16_t port = test::freeUdpPort();
+        ASSERT_NE(t.skipLoginAndTapTile(INTERFACE_F12016, port), nullptr);
+        t.time.advance(2500);
+        test::LoopbackPeer game;
+        for (int i = 0; i < 50; ++i) {
+            test::F12016Fields f = runAt(i);
+            f.speed = 83.07f; // 299 km/h
+            f.rpm = 12500;
+            f.brakeTempFL = f.brakeTempFR = 1300; // kelvin: above 1000 degrees
+            ASSERT_TRUE(game.send(port, bytesOf(f)));
+            ASSERT_TRUE(game.settle().empty());
+            t.time.advance(i == 0 ? 250 : 50);
+        }
+        ASSERT_EQ(t.current(), "vehiclePage");
+        auto* page = t.sceneAs<dashboards::VehiclePage>("vehiclePage");
+        ASSERT_NE(page, nullptr);
+        const dashboards::VehicleCar& car = page->car();
+        ASSERT_EQ(textOf(car.speed), "299");
+        EXPECT_EQ(car.speed->xScale(), 1) << "299 fits without shrinking";
+        for (const platform::DisplayText* digits : {car.gear, car.speed, car.rpm})
+            EXPECT_EQ(digits->color(), platform::Color{}) << "the display's default white, not an alarm red";
+        const double column = contentBox(car.dashOWCarbon).right() - 4; // the strip's bevel
+        EXPECT_GT(contentBox(car.speed).left(), column);
+        EXPECT_GT(contentBox(car.speedUnit).left(), column);
+        for (const widgets::UIControl_Gauge* dial : {car.oilGauge, car.waterGauge})
+            EXPECT_GT(contentBox(car.speed).left(), dial->x() + 104);
+        const double rightColumn = contentBox(car.dashTempCarbon).left();
+        EXPECT_LT(contentBox(car.rpm).right(), rightColumn);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const QRectF brake = contentBox(car.brakeText[i]);
+            EXPECT_LT(brake.right(), t.stage.screenRect().right()) << i;
+            EXPECT_GT(brake.left(), rightColumn) << i;
+        }
+        const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        const std::string path = reviewDir() + "/vehicle" + suffix.toStdString();
+        ASSERT_TRUE(
+            platform::savePng(platform::renderToImage(page->view(), size, t.stage.screenRect(), Qt::black), path));
+
+        // Turned for a device held upright: the texts keep clear of the view's edges.
+        t.tap(car.orientation->localToContent(car.orientation->boundingRect().center()));
+        t.time.advance(300);
+        ASSERT_EQ(t.current(), "vehiclePage") << "the rotate icon does not turn the page";
+        ASSERT_EQ(car.carLayer->rotation(), 90);
+        const QRectF screen = t.stage.screenRect();
+        EXPECT_GT(contentBox(car.speed).top(), screen.top());
+        const std::string portrait = reviewDir() + "/vehicle_portrait" + suffix.toStdString();
+        ASSERT_TRUE(platform::savePng(platform::renderToImage(page->view(), size, screen, Qt::black), portrait));
+    }
 }
 
 } // namespace

@@ -157,12 +157,30 @@ TEST_F(MenuTest, GettingStartedBoxStepsThroughItsPagesAndOpensTheirLinks)
     EXPECT_EQ(GettingStartedBox::pageTextFor(2, {}).right(20), QStringLiteral("clicking the magnify icon.").right(20));
 }
 
+TEST_F(MenuTest, TheHelpBoxLinkWithoutAnAddressSaysWhichSettingIsMissing)
+{
+    start({"android", false});
+    tap(menu()->screen().help);
+    GettingStartedBox& box = menu()->actions().infoBox();
+    ASSERT_TRUE(box.isOpen());
+    tap(box.linkIcon());
+    EXPECT_TRUE(t.fakes.opener.urls.empty());
+    ASSERT_EQ(t.fakes.alerts.alerts.size(), 1u);
+    EXPECT_EQ(t.fakes.alerts.alerts[0].message, linkNotSetMessage("MakerWebSite"));
+}
+
 TEST_F(MenuTest, ButtonsOpenTheSetupAndComparisonPagesFromTheMakersSite)
 {
     start();
     tap(menu()->screen().compareButton->background());
     EXPECT_TRUE(t.fakes.opener.urls.empty()) << "no address is set";
     EXPECT_TRUE(t.log.contains("no web site address is set, not opening /supported-telemetry-features"));
+    ASSERT_EQ(t.fakes.alerts.alerts.size(), 1u) << "a tap that does nothing says why";
+    EXPECT_EQ(t.fakes.alerts.alerts[0].title, "Link Not Set Up");
+    EXPECT_EQ(t.fakes.alerts.alerts[0].message,
+              "This link is not set up in this build: the setting \"MakerWebSite\" holds no web address.");
+    EXPECT_EQ(t.fakes.alerts.alerts[0].buttons, std::vector<std::string>{"OK"});
+    t.fakes.alerts.press(1);
 
     config().setValue(keys::MakerWebSite, "https://www.example.com");
     tap(menu()->screen().compareButton->background());

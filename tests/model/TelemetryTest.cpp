@@ -275,7 +275,7 @@ TEST(TelemetryJson, DumpsRecordsTimingAndOptionalFields)
     t.trackID = std::string("spa up");
     PlayerRecord* car = t.player.get(2);
     car->name = "Two";
-    car->split[12] = 3456;
+    car->split.set(12, 3456);
     car->raw.lastRacePos = 4;
     getPlayerTiming(car, 5)->curLapTime = 101.5;
 

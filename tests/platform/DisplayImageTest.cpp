@@ -4,6 +4,9 @@
 #include "platform/DisplaySprite.h"
 #include "support/LogCapture.h"
 
+#include <QPainter>
+#include <QtMath>
+
 #include <gtest/gtest.h>
 
 namespace velkor::platform {
@@ -61,6 +64,109 @@ TEST_F(DisplayImageTest, HighResolutionVariantFromOnePointOnePixelsPerUnit)
     // Without an "@2x" file the plain one serves every density.
     const DisplayContext dense(AssetDirectory({dir.path()}), 2.0);
     EXPECT_EQ(dense.loadImage("only1x.png").scale, 1);
+}
+
+/// The device pixels of `image` that are not black: where something was drawn.
+QRect drawnPixels(const QImage& image)
+{
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 8)
+                drawn |= QRect(x, y, 1, 1);
+    return drawn;
+}
+
+// An image covers its box at every density and device pixel ratio, straight or turned, from its "@2x" file or its
+// plain one: the 40 x 20 unit image at (10, 20) of a 100 x 100 area.
+TEST_F(DisplayImageTest, CoversItsBoxAtEveryPixelRatio)
+{
+    struct Case
+    {
+        double pixelsPerUnit; ///< the density the artwork is picked for
+        double scale;         ///< logical pixels per content unit of the render
+        double ratio;         ///< device pixels per logical pixel
+        double rotation;
+    };
+    for (const Case c : {Case{1, 1, 1, 0}, Case{2, 2, 1, 0}, Case{2, 1, 2, 0}, Case{2, 1.5, 2, 0}, Case{2, 2, 1, 90},
+                         Case{2, 1, 2, 90}, Case{1, 1, 2, 0}, Case{2, 1, 2, 180}}) {
+        SCOPED_TRACE(::testing::Message() << c.pixelsPerUnit << " " << c.scale << " " << c.ratio << " " << c.rotation);
+        const DisplayContext display(AssetDirectory({dir.path()}), c.pixelsPerUnit);
+        TestStage stage;
+        DisplayImage* image = DisplayImage::create(stage.root, display, "plain.png");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width(), 40);
+        image->setPosition(30, 30);
+        image->setRotation(c.rotation);
+        const double side = 100 * c.scale * c.ratio;
+        const int n = static_cast<int>(side);
+        QImage out(n, n, QImage::Format_ARGB32_Premultiplied);
+        out.setDevicePixelRatio(c.ratio);
+        out.fill(Qt::black);
+        {
+            QPainter painter(&out);
+            stage.scene.render(&painter, QRectF(0, 0, 100 * c.scale, 100 * c.scale), QRectF(0, 0, 100, 100));
+        }
+        const double k = c.scale * c.ratio; // device pixels per unit
+        const bool turned = int(c.rotation) % 180 != 0;
+        const double w = (turned ? 20 : 40) * k;
+        const double h = (turned ? 40 : 20) * k;
+        const QRect expected(qRound(30 * k - w / 2), qRound(30 * k - h / 2), qRound(w), qRound(h));
+        const QRect drawn = drawnPixels(out);
+        EXPECT_NEAR(drawn.left(), expected.left(), 1);
+        EXPECT_NEAR(drawn.top(), expected.top(), 1);
+        EXPECT_NEAR(drawn.width(), expected.width(), 2);
+        EXPECT_NEAR(drawn.height(), expected.height(), 2);
+    }
+}
+
+// Images taller than the raster engine's band are drawn exactly as one draw of them: a turned one is turned into its
+// buffer in one go, a straight one is copied in bands.
+TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
+{
+    QImage art(60, 200, QImage::Format_ARGB32);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x)
+            art.setPixel(x, y, qRgba((x * 4) & 255, (y * 3) & 255, 128, 100 + (x + y) % 150));
+    art.save(QDir(dir.path()).filePath("tall.png"));
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    DisplayImage* image = DisplayImage::create(stage.root, display, "tall.png");
+    ASSERT_NE(image, nullptr);
+    image->setPosition(3.3, -2.6);
+    image->setRotation(37);
+    const QImage drawn = testing::renderArea(stage.scene, QRectF(-100, -150, 200, 300));
+
+    // The same turn drawn in one go into a buffer of its covered pixels, then copied at the rounded place.
+    const QTransform linear = QTransform().rotate(37);
+    const QRectF box(-30, -100, 60, 200);
+    const QRectF linearBox = linear.mapRect(box);
+    QImage buffer(qCeil(linearBox.width()), qCeil(linearBox.height()), QImage::Format_ARGB32_Premultiplied);
+    buffer.fill(Qt::transparent);
+    {
+        QPainter p(&buffer);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
+        p.drawImage(box, image->composedImage());
+    }
+    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    {
+        QPainter p(&expected);
+        const QPointF at = (linear * QTransform::fromTranslate(100 + 3.3, 150 - 2.6)).mapRect(box).topLeft();
+        p.drawImage(QPoint(qRound(at.x()), qRound(at.y())), buffer);
+    }
+    EXPECT_EQ(drawn, expected);
+
+    image->setRotation(0);
+    image->setPosition(7, 4);
+    QImage straight(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    straight.fill(Qt::black);
+    {
+        QPainter p(&straight);
+        p.drawImage(QPoint(100 + 7 - 30, 150 + 4 - 100), image->composedImage());
+    }
+    EXPECT_EQ(testing::renderArea(stage.scene, QRectF(-100, -150, 200, 300)), straight);
 }
 
 TEST_F(DisplayImageTest, FailedLoadMakesNoObjectAndLogs)

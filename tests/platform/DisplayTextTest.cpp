@@ -87,6 +87,9 @@ TEST(DisplayText, FontFilesResolveAndMissingOnesFallBackToTheBoldSystemFont)
                             [](const std::string& l) { return l.find("not found") != std::string::npos; }),
               1); // once per file
 
+    // The system fonts are Liberation Sans, whose widths match the common sans faces the layouts assume.
+    for (const Font& system : {Font::system(), Font::systemBold(), Font::file("fonts/none.ttf")})
+        EXPECT_EQ(QFontInfo(display.font(system, 20)).family(), "Liberation Sans");
     EXPECT_FALSE(display.font(Font::system(), 20).bold());
     EXPECT_TRUE(display.font(Font::fromSetting("systemFontBold"), 20).bold());
     EXPECT_EQ(Font::fromSetting("fonts/dash2.ttf"), Font::file("fonts/dash2.ttf"));

@@ -57,6 +57,8 @@ TEST(QtAlertService, ShowsPlainTextButtonsInOrderAndReportsTheOnePressed)
     alerts.showAlert("Network Error", "A Network Server could not be started!", {});
     box = openBox();
     ASSERT_NE(box, nullptr);
+    // Dark, like the app it shows over.
+    EXPECT_LT(box->grab().toImage().pixelColor(4, 4).lightness(), 40);
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->buttons()[0]->text(), "OK");
     box->buttons()[0]->click();

@@ -53,6 +53,34 @@ TEST(Timers, QtTimeSourceKeepsTheContract)
     EXPECT_GE(time.nowMs(), 0);
 }
 
+// A poll that re-arms a one-shot timer from inside its own callback (as the receiver's 1 ms poll does) keeps using
+// one timer object, and a cancelled timer's object is reused without firing for its old owner.
+TEST(Timers, QtTimeSourceReusesItsTimerObjects)
+{
+    QtTimeSource time;
+    int polls = 0;
+    std::function<void()> poll = [&] {
+        if (++polls < 50)
+            time.start(0, poll);
+    };
+    time.start(0, poll);
+    for (int i = 0; i < 500 && polls < 50; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(polls, 50);
+    EXPECT_EQ(time.timerObjects(), 1u);
+
+    int old = 0;
+    int fresh = 0;
+    const TimerId cancelled = time.start(0, [&] { ++old; });
+    time.cancel(cancelled);
+    time.start(0, [&] { ++fresh; });
+    for (int i = 0; i < 50 && fresh == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(old, 0);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(time.timerObjects(), 1u);
+}
+
 TEST(Timers, FakeTimersFireInDueOrderAndRepeatOnTheirInterval)
 {
     FakeTimeSource time;

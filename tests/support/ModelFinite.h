@@ -52,10 +52,10 @@ inline std::string firstNonFiniteField(const Telemetry& t)
             const auto where = [&] { return carWhere() + "timing[" + std::to_string(lap) + "]."; };
             VELKOR_LAP_TIMING_FIELDS(VELKOR_CHECK_FIELD)
         }
-        for (const auto& [metre, stamp] : car.split) {
-            if (!std::isfinite(stamp)) {
-                return carWhere() + "split";
-            }
+        bool splitFinite = true;
+        car.split.forEach([&splitFinite](int, double stamp) { splitFinite = splitFinite && std::isfinite(stamp); });
+        if (!splitFinite) {
+            return carWhere() + "split";
         }
     }
 #undef VELKOR_CHECK_FIELD

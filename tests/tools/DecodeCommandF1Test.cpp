@@ -1,11 +1,16 @@
 #include "DecodeToModel.h"
+#include "model/Constants.h"
 #include "support/F12018Datagram.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace velkor::tools {
 namespace {
@@ -71,6 +76,69 @@ TEST(DecodeCommandF1, F12017DatagramGivesTheWholeField)
         EXPECT_EQ(model["player"][i]["rp"], i + 1);
     }
     EXPECT_EQ(model["player"][0]["name"], "Sebastian Vettel");
+}
+
+/// A stream file (each datagram after its 32-bit little-endian length) in the temporary folder.
+std::string writeStreamFile(const std::string& name, const std::vector<std::vector<std::byte>>& datagrams)
+{
+    const auto path = (std::filesystem::temp_directory_path() / ("velkor_decode_" + name)).string();
+    std::ofstream file(path, std::ios::binary);
+    for (const auto& d : datagrams) {
+        const auto n = static_cast<std::uint32_t>(d.size());
+        const char length[4] = {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)};
+        file.write(length, 4);
+        file.write(reinterpret_cast<const char*>(d.data()), std::streamsize(d.size()));
+    }
+    return path;
+}
+
+// With DRS open (the Car Telemetry packet before), the Car Status record still reads at its own places.
+TEST(DecodeCommandF1, CarStatusWhileDrsIsOpenPrintsItsRecordAsSent)
+{
+    test::F12018CarTelemetry drsOpen;
+    drsOpen.drs = 1;
+    test::F12018CarStatus status;
+    status.wear = {40, 41, 42, 43};
+    status.wingFL = 90;
+    status.wingFR = 60;
+    status.wingRear = 30;
+    status.engine = 80;
+    status.gearbox = 70;
+    status.exhaust = 50;
+    status.flag = 3;
+    status.ersStore = 3000000.0f;
+    std::array<std::uint8_t, 20> compounds{};
+    compounds[0] = 2; // the player's
+    const std::string path =
+        writeStreamFile("drs_open_status.stream",
+                        {test::buildF12018Participants(test::defaultF12018Participants()), test::buildF12018Session({}),
+                         test::buildF12018LapData(test::defaultF12018Laps()), test::buildF12018CarTelemetry(1, drsOpen),
+                         test::buildF12018CarStatus(1, status, compounds)});
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runDecodeCommand(std::vector<std::string>{"--interface", "F12018", "--stream", "--each", path}, out, err),
+              0)
+        << err.str();
+    std::filesystem::remove(path);
+    std::istringstream lines(out.str());
+    std::string line;
+    std::string last;
+    while (std::getline(lines, line)) {
+        last = line;
+    }
+    const nlohmann::json model = nlohmann::json::parse(last);
+    EXPECT_EQ(model["drsEngaged"], true);
+    EXPECT_EQ(model["drsAllowed"], true);
+    EXPECT_EQ(model["rlWear"], 40);
+    EXPECT_EQ(model["rrWear"], 41);
+    EXPECT_EQ(model["flWear"], 42);
+    EXPECT_EQ(model["frWear"], 43);
+    EXPECT_EQ(model["tyreName"], "Super Soft");
+    EXPECT_EQ(model["dmgAero"], 60);         // (90 + 60 + 30) / 3
+    EXPECT_EQ(model["dmgEngine"], 35);       // (80 x 0.7 + 50 x 0.3) / 2
+    EXPECT_EQ(model["dmgTransmission"], 70); // the gearbox, as sent
+    EXPECT_EQ(model["flag"], FLAG_COLOUR_YELLOW);
+    EXPECT_EQ(model["boostAmount"], 75); // 3 MJ of the 4 MJ store
 }
 
 // Names are passed on as the game sends them; bytes that are not UTF-8 must not stop the output.

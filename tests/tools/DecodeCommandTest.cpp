@@ -1,4 +1,5 @@
 #include "tools/decode/DecodeCommand.h"
+#include "model/Constants.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -118,6 +119,22 @@ TEST(DecodeCommand, BadUsageAndUnreadableInputExitWithTwo)
     }
     std::filesystem::remove(cut);
     std::filesystem::remove(shortLength);
+}
+
+TEST(DecodeCommand, FilesThatAreNotPlainFiles)
+{
+    // A device gives its bytes to its end, here none; an empty stream is no datagram at all.
+    const std::string empty = writeStream("empty.stream", {});
+    for (const std::string& path : {std::string("/dev/null"), empty}) {
+        const Outcome run = decode({"--stream", "--interface", "F12016", path});
+        EXPECT_EQ(run.code, 0) << path << ": " << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["sessionState"], SESSION_PRACTICE) << "the model as reset";
+    }
+    std::filesystem::remove(empty);
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const Outcome run = decode({"--interface", "F12016", folder});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("cannot read '" + folder + "'"), std::string::npos) << run.err;
 }
 
 TEST(DecodeCommand, CompanionMessagesOneALine)

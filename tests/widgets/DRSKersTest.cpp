@@ -327,3 +327,49 @@ TEST_F(DRSKersTest, DestroyRemovesTheTenObjects)
 
 } // namespace
 } // namespace velkor::widgets
+
+namespace velkor::widgets {
+namespace {
+
+// Every text of the race page's 76 x 32 strip and the light HUD's 180 x 40 strip lies inside its box, clear of
+// the outline: long KERS texts shrink to the box instead of running over the icon or the next box.
+TEST_F(DRSKersTest, EveryTextFitsItsBox)
+{
+    struct Case
+    {
+        const char* name;
+        int interfaceCode;
+        std::function<void(Telemetry&)> set;
+    };
+    const Case cases[] = {
+        {"AC energy", INTERFACE_AC, [](Telemetry& t) { t.boostEquipped = true, t.boostAmount = 900; }},
+        {"AC active", INTERFACE_AC, [](Telemetry& t) { t.boostEquipped = true, t.boostActive = true; }},
+        {"R3E cooldown", INTERFACE_R3E, [](Telemetry& t) { t.boostEquipped = true, t.boostWaitTime = 12.7; }},
+        {"R3E uses left", INTERFACE_R3E, [](Telemetry& t) { t.boostEquipped = true, t.boostAmount = 3; }},
+        {"R3E active", INTERFACE_R3E, [](Telemetry& t) { t.boostEquipped = true, t.boostActive = true; }},
+        {"F1 2018 full", INTERFACE_F12018, [](Telemetry& t) { t.boostEquipped = true, t.boostAmount = 100; }},
+        {"no KERS", INTERFACE_PCARS2, [](Telemetry& t) { t.pitMode = 1; }},
+        {"plain amount", INTERFACE_ACC, [](Telemetry& t) { t.boostEquipped = true, t.boostAmount = 123456.5; }},
+    };
+    for (const QSizeF size : {QSizeF(76, 32), QSizeF(180, 40)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(size.width())));
+            UIControl_DRSKers* s = make(size.width(), size.height());
+            s->setView(c.interfaceCode);
+            Telemetry model;
+            c.set(model);
+            s->update(model);
+            for (const auto* box : {&s->kersBox(), &s->drsBox(), &s->pitBox()}) {
+                const QRectF frame = box->frame->box().translated(box->frame->pos());
+                const double width = box->text->naturalWidth() * box->text->xScale();
+                const double height = box->text->size() * 0.72 * box->text->yScale(); // cap height
+                const QRectF ink(box->text->x() - width / 2, box->text->y() - height / 2, width, height);
+                EXPECT_TRUE(frame.adjusted(2, 2, -2, -2).contains(ink))
+                    << box->text->text().toStdString() << " in " << frame.width();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace velkor::widgets

@@ -239,11 +239,14 @@ void drivetrain(QPainter& p)
 
 void orb(QPainter& p)
 {
+    // The page draws two copies over each other and the gear digit (146 units, white) over them: a dark glass
+    // centre under the digit and a light rim outside it.
     QRadialGradient g(QPointF(96, 96), 96);
-    g.setColorAt(0.0, grey(1, 0.0));
-    g.setColorAt(0.55, grey(1, 0.12));
-    g.setColorAt(0.8, grey(1, 0.75));
-    g.setColorAt(0.88, grey(1, 0.9));
+    g.setColorAt(0.0, grey(0, 0.42));
+    g.setColorAt(0.74, grey(0.03, 0.4));
+    g.setColorAt(0.8, grey(1, 0.18));
+    g.setColorAt(0.9, grey(1, 0.55));
+    g.setColorAt(0.95, grey(1, 0.25));
     g.setColorAt(1.0, grey(1, 0.0));
     p.setPen(Qt::NoPen);
     p.setBrush(g);

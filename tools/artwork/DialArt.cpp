@@ -132,37 +132,52 @@ void blackDialFace(QPainter& p, QPointF c, double r)
     p.drawEllipse(c, r, r);
 }
 
+// The plain dials fill less than their 208 x 208 images. The vehicle page puts the fuel dial 94 units from the
+// stage's right edge, between the lap board and the brake discs, so its bezel ends at radius 86; the oil and
+// water dials have more room (radius 96). The needle, shared by the three, reaches radius 79.
+struct PlainSize
+{
+    double bezel;
+    double face;
+    double scale;
+    QRectF recess; ///< around the figure the dial writes at (+40, +32), below the unit caption at (+64, +16)
+};
+constexpr PlainSize kEngineDial{96, 88, 80, QRectF(14, 24, 52, 20)};
+constexpr PlainSize kFuelDial{86, 80, 73, QRectF(18, 23, 44, 19)};
+constexpr double kPlainNeedle = 79;
+
 /// The plain 208 x 208 dials: a metal bezel, a black face and a white printed scale.
 void plainGauge(QPainter& p, Fluid fluid)
 {
     const QPointF c(104, 104);
-    metalRing(p, c, 104, 95);
-    blackDialFace(p, c, 95);
+    const PlainSize& size = fluid == Fluid::Fuel ? kFuelDial : kEngineDial;
+    metalRing(p, c, size.bezel, size.face);
+    blackDialFace(p, c, size.face);
     const QColor ink = grey(0.92);
-    const double r = 88;
+    const double r = size.scale;
     if (fluid == Fluid::Fuel) {
-        // Fuel pressure on the left half, level on the upper right quarter.
-        pressureScale(p, c, r, 300, ink, 15);
+        // Fuel pressure on the left half, level on the upper right quarter; the caption and the pump sit in the
+        // lower right quarter, which neither needle crosses.
+        pressureScale(p, c, r, 300, ink, 13);
         for (int kpa = 320; kpa <= 340; kpa += 20) {
             tick(p, c, needleAngle(kpa * kDegreesPerKpa), r * 0.9, r, r * 0.014, ink);
         }
         const QColor level = accent(fluid);
-        zoneArc(p, c, r * 0.86, 4, 180, 270, grey(1, 0.18));
-        zoneArc(p, c, r * 0.86, 4, 256, 270, rgb(1, 0.15, 0.1));
+        zoneArc(p, c, r * 0.86, 3, 180, 270, grey(1, 0.18));
+        zoneArc(p, c, r * 0.86, 3, 256, 270, rgb(1, 0.15, 0.1));
         for (int step = 0; step <= 8; ++step) {
             const double rot = 270.0 - step * 90.0 / 8; // 270 empty ... 180 full
             const bool major = step % 4 == 0;
-            tick(p, c, needleAngle(rot), r * (major ? 0.78 : 0.82), r * 0.94, major ? 2.6 : 1.2, level);
+            tick(p, c, needleAngle(rot), r * (major ? 0.76 : 0.82), r * 0.94, major ? 2.2 : 1.1, level);
         }
-        const QFont f = face(Face::Numeral, 13);
-        centredText(p, polar(c, r * 0.62, needleAngle(270)), "E", f, rgb(1, 0.35, 0.3));
-        centredText(p, polar(c, r * 0.62, needleAngle(225)), QString::fromUtf8("\u00bd"), f, level);
-        centredText(p, polar(c, r * 0.62, needleAngle(180)), "F", f, level);
-        fluidSymbol(p, fluid, c + QPointF(-30, -22), 18, grey(0.7));
-        centredText(p, c + QPointF(-30, -6), "kPa", face(Face::Label, 8), grey(0.6));
-        centredText(p, c + QPointF(-30, 4), QString::fromUtf8("\u00d7100"), face(Face::Label, 8), grey(0.6));
+        const QFont f = face(Face::Numeral, 11);
+        centredText(p, polar(c, r * 0.6, needleAngle(270)), "E", f, rgb(1, 0.35, 0.3));
+        centredText(p, polar(c, r * 0.6, needleAngle(225)), QString::fromUtf8("\u00bd"), f, level);
+        centredText(p, polar(c, r * 0.6, needleAngle(180)), "F", f, level);
+        fluidSymbol(p, fluid, c + QPointF(9, 33), 11, grey(0.7));
+        centredText(p, c + QPointF(40, 15), QString::fromUtf8("kPa \u00d7100"), face(Face::Label, 7), grey(0.6));
     } else {
-        pressureScale(p, c, r, 600, ink, 15);
+        pressureScale(p, c, r, 600, ink, 14);
         if (fluid == Fluid::Oil) {
             zoneArc(p, c, r + 3, 3, 0, 100 * kDegreesPerKpa, rgb(1, 0.15, 0.1));
         } else {
@@ -170,13 +185,12 @@ void plainGauge(QPainter& p, Fluid fluid)
         }
         zoneArc(p, c, r + 3, 3, fluid == Fluid::Oil ? 100 * kDegreesPerKpa : 0,
                 fluid == Fluid::Oil ? 600 * kDegreesPerKpa : 500 * kDegreesPerKpa, accent(fluid));
-        fluidSymbol(p, fluid, c + QPointF(0, -32), 22, accent(fluid));
-        centredText(p, c + QPointF(-26, 24), QString::fromUtf8("kPa \u00d7100"), face(Face::Label, 9), grey(0.6));
+        fluidSymbol(p, fluid, c + QPointF(0, -29), 20, accent(fluid));
+        centredText(p, c + QPointF(-24, 22), QString::fromUtf8("kPa \u00d7100"), face(Face::Label, 8), grey(0.6));
     }
-    // A recess for the temperature (or level) figure and its unit in the free lower right quarter.
     p.setPen(QPen(grey(0.35, 0.8), 1));
     p.setBrush(grey(0, 0.55));
-    p.drawRoundedRect(QRectF(c.x() + 10, c.y() + 8, 72, 38), 6, 6);
+    p.drawRoundedRect(size.recess.translated(c), 5, 5);
 }
 
 /// The tinted parts of a backlit dial: a light face with a dark print, or (markingsOnly) the print alone
@@ -199,7 +213,8 @@ void backlitPrint(QPainter& p, Fluid fluid, bool markingsOnly)
     fluidSymbol(p, fluid, c + QPointF(0, -40), 26, ink);
     centredText(p, c + QPointF(-30, 30), QString::fromUtf8("kPa \u00d7100"), face(Face::Label, 11), ink);
     if (!markingsOnly) {
-        lcdWindow(p, QRectF(c.x() + 6, c.y() + 6, 82, 42), 6); // stays dark whatever the tint
+        // The unit caption at (+64, +16) lies inside the window, clear of its edges.
+        lcdWindow(p, QRectF(c.x() + 4, c.y() + 8, 86, 44), 6); // stays dark whatever the tint
     }
 }
 
@@ -212,8 +227,10 @@ void backlitBase(QPainter& p)
     metalRing(p, c, 128, 117);
 }
 
-/// A needle pointing straight down from the centre of a square image of the given size.
-void needle(QPainter& p, double size, double tipRadius, double tailRadius, double hubRadius)
+/// A needle pointing straight down from the centre of a square image of the given size. From `pointerFrom` outwards
+/// it is orange; inside that radius (0: nowhere) its shaft is grey, so where it crosses a red LCD digit it cannot
+/// be read as one more segment, and it still shows on a light and on a black face.
+void needle(QPainter& p, double size, double tipRadius, double tailRadius, double hubRadius, double pointerFrom = 0)
 {
     const QPointF c(size / 2, size / 2);
     const double base = size * 0.014;
@@ -234,7 +251,19 @@ void needle(QPainter& p, double size, double tipRadius, double tailRadius, doubl
     g.setColorAt(0.5, rgb(1.0, 0.55, 0.2));
     g.setColorAt(0.51, rgb(0.82, 0.16, 0.05));
     g.setColorAt(1, rgb(0.7, 0.1, 0.03));
-    p.fillPath(shape, g);
+    if (pointerFrom > 0) {
+        QLinearGradient dark(c + QPointF(-base * 1.4, 0), c + QPointF(base * 1.4, 0));
+        dark.setColorAt(0, grey(0.62));
+        dark.setColorAt(0.5, grey(0.5));
+        dark.setColorAt(0.51, grey(0.32));
+        dark.setColorAt(1, grey(0.24));
+        p.fillPath(shape, dark);
+        QPainterPath outer;
+        outer.addRect(QRectF(c.x() - base * 2, c.y() + pointerFrom, base * 4, tipRadius - pointerFrom + 1));
+        p.fillPath(shape.intersected(outer), g);
+    } else {
+        p.fillPath(shape, g);
+    }
     QRadialGradient hub(c - QPointF(hubRadius * 0.3, hubRadius * 0.3), hubRadius * 1.3);
     hub.setColorAt(0, grey(0.6));
     hub.setColorAt(0.6, grey(0.2));
@@ -247,6 +276,11 @@ void needle(QPainter& p, double size, double tipRadius, double tailRadius, doubl
     p.drawEllipse(c, hubRadius * 0.3, hubRadius * 0.3);
 }
 
+// The scale track: a dark ring that carries the light minor ticks (radius 188 to 205) and the shift zone; the
+// dark major ticks and dots (from radius 219) stand on the light face just outside it, so the two read as one scale.
+constexpr double kTrackInner = 184;
+constexpr double kTrackOuter = 215;
+
 void tachoBody(QPainter& p)
 {
     const QPointF c(256, 256);
@@ -256,25 +290,25 @@ void tachoBody(QPainter& p)
     p.setBrush(grey(0.07));
     p.drawEllipse(c, 245, 245);
     metalRing(p, c, 255, 243);
-    // The dark band that carries the light minor ticks and the shift zone (radius 188 to 205).
-    QRadialGradient band(c, 214);
-    band.setColorAt(184.0 / 214, grey(0.02));
-    band.setColorAt(200.0 / 214, grey(0.1));
+    QRadialGradient band(c, kTrackOuter);
+    band.setColorAt(kTrackInner / kTrackOuter, grey(0.02));
+    band.setColorAt(200.0 / kTrackOuter, grey(0.1));
     band.setColorAt(1.0, grey(0.03));
     p.setBrush(band);
-    p.drawEllipse(c, 213, 213);
+    p.drawEllipse(c, kTrackOuter, kTrackOuter);
 }
 
 void tachoFace(QPainter& p)
 {
     const QPointF c(256, 256);
+    // The light face outside the track, in the shade of the inner face's edge (no lit bevel: it is face, not rim).
     QPainterPath ring;
     ring.addEllipse(c, 242, 242);
-    ring.addEllipse(c, 213, 213);
+    ring.addEllipse(c, kTrackOuter, kTrackOuter);
     QRadialGradient outer(c, 242);
-    outer.setColorAt(213.0 / 242, grey(0.86));
-    outer.setColorAt(0.94, grey(1.0));
-    outer.setColorAt(1.0, grey(0.82));
+    outer.setColorAt(kTrackOuter / 242, grey(0.84));
+    outer.setColorAt(0.97, grey(0.9));
+    outer.setColorAt(1.0, grey(0.8));
     p.fillPath(ring, outer);
     QRadialGradient inner(c - QPointF(0, 60), 260);
     inner.setColorAt(0, grey(1.0));
@@ -282,15 +316,17 @@ void tachoFace(QPainter& p)
     inner.setColorAt(1, grey(0.8));
     p.setPen(QPen(grey(0.55), 1.5));
     p.setBrush(inner);
-    p.drawEllipse(c, 184, 184);
+    p.drawEllipse(c, kTrackInner, kTrackInner);
     // Window of the speed read-out (centred at +80, +120); it stays dark under any tint.
     lcdWindow(p, QRectF(c.x() + 12, c.y() + 84, 136, 72), 8);
 }
 
+/// The gear window: narrow and short enough that the scale numerals around the top of the dial (radius 158)
+/// stay clear of it; the gear digit is written at its centre, one unit below the image's centre.
 void gearBox(QPainter& p)
 {
-    darkPanel(p, QRectF(2, 2, 124, 124), 16, 0.5, 0.25);
-    lcdWindow(p, QRectF(12, 12, 104, 104), 10);
+    darkPanel(p, QRectF(25, 21, 78, 88), 12, 0.5, 0.25);
+    lcdWindow(p, QRectF(31, 27, 66, 76), 8);
 }
 
 void led(QPainter& p, int frame)
@@ -319,7 +355,7 @@ std::vector<ArtPiece> instrumentArt()
     return {
         {"tacho.png", tachoBody, {}},
         {"tachoface.png", tachoFace, {}},
-        {"tachoneedle.png", [](QPainter& p) { needle(p, 512, 232, 48, 26); }, {}},
+        {"tachoneedle.png", [](QPainter& p) { needle(p, 512, 232, 48, 26, 150); }, {}},
         {"digitalgearbox.png", gearBox, {}},
         {"leds.png", {}, led},
         {"line2.png", [](QPainter& p) { strokeStrip(p, 8, 2); }, {}},
@@ -328,7 +364,7 @@ std::vector<ArtPiece> instrumentArt()
         {"oil_gauge.png", [](QPainter& p) { plainGauge(p, Fluid::Oil); }, {}},
         {"water_gauge.png", [](QPainter& p) { plainGauge(p, Fluid::Water); }, {}},
         {"fuel_gauge.png", [](QPainter& p) { plainGauge(p, Fluid::Fuel); }, {}},
-        {"needle.png", [](QPainter& p) { needle(p, 208, 86, 20, 11); }, {}},
+        {"needle.png", [](QPainter& p) { needle(p, 208, kPlainNeedle, 16, 9); }, {}},
         {"oil_gauge2.png", backlitBase, {}},
         {"water_gauge2.png", backlitBase, {}},
         {"oil_gaugeface.png", [](QPainter& p) { backlitPrint(p, Fluid::Oil, false); }, {}},

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 namespace velkor::artwork {
 
@@ -45,7 +46,9 @@ constexpr auto kFontSources = std::to_array<FontSource>({
     {platform::kMonospaceFontPath, "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Bold.ttf",
      "fonts-jetbrains-mono"},
     {"fonts/Hack-Bold.ttf", "/usr/share/fonts/truetype/hack/Hack-Bold.ttf", "fonts-hack"},
-    {"fonts/LiberationSans-Bold.ttf", "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+    {platform::kSystemBoldFontPath, "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+     "fonts-liberation2"},
+    {platform::kSystemFontPath, "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
      "fonts-liberation2"},
 });
 
@@ -63,10 +66,14 @@ const FontSource* sourceOf(std::string_view asset)
 
 int copyFonts(const QDir& out)
 {
+    std::vector<std::string_view> assets;
+    for (const platform::FontAsset& font : platform::kFontAssets)
+        assets.push_back(font.path);
+    assets.insert(assets.end(), platform::kExtraFontPaths.begin(), platform::kExtraFontPaths.end());
     int copied = 0;
-    for (const platform::FontAsset& font : platform::kFontAssets) {
-        const std::string asset(font.path);
-        const FontSource* source = sourceOf(font.path);
+    for (const std::string_view path : assets) {
+        const std::string asset(path);
+        const FontSource* source = sourceOf(path);
         if (source == nullptr) {
             std::fprintf(stderr, "[ARTWORK] no source for %s\n", asset.c_str());
             continue;

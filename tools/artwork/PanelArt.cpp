@@ -149,6 +149,33 @@ void board(QPainter& p, const QString& left, const QString& right)
     }
 }
 
+/// The vehicle page's lap board: the page writes the laps centred at (114, 76) and the position at (114, 152) of
+/// the image, so each has a window there, and its caption stands in letters down the free strip on the left.
+/// The image's last 4 units lie past the stage's edge.
+void lapBoard(QPainter& p)
+{
+    darkPanel(p, QRectF(1, 1, 206, 206), 12, 0.14, 0.05);
+    const QRectF lapsWindow(26, 32, 176, 88);
+    const QRectF positionWindow(26, 124, 176, 68);
+    lcdWindow(p, lapsWindow, 8);
+    lcdWindow(p, positionWindow, 8);
+    const QFont f = face(Face::Label, 12);
+    const auto downward = [&](const QString& caption, double centreY) {
+        const double pitch = 14;
+        const double top = centreY - pitch * (double(caption.size()) - 1) / 2;
+        for (qsizetype i = 0; i < caption.size(); ++i)
+            centredText(p, QPointF(14, top + pitch * double(i)), caption.mid(i, 1), f, grey(0.62));
+    };
+    downward("LAP", lapsWindow.center().y());
+    downward("POS", positionWindow.center().y());
+    // Two bolts in the free band at the top.
+    for (double x : {40.0, 188.0}) {
+        p.setPen(QPen(grey(0.05), 1));
+        p.setBrush(grey(0.3));
+        p.drawEllipse(QPointF(x, 16), 4, 4);
+    }
+}
+
 void digitalBox(QPainter& p, double w, double h)
 {
     darkPanel(p, QRectF(1, 1, w - 2, h - 2), 14, 0.35, 0.15);
@@ -329,7 +356,7 @@ std::vector<ArtPiece> panelArt()
         {"mainmenu.png", titleImage, {}},
         {"ambergale.png", makerLogo, {}},
         {"raceboard.png", [](QPainter& p) { board(p, "LAP", "POS"); }, {}},
-        {"lapboard.png", [](QPainter& p) { board(p, "LAP", "POS"); }, {}},
+        {"lapboard.png", lapBoard, {}},
         {"digitalbox.png", [](QPainter& p) { digitalBox(p, 128, 128); }, {}},
         {"digitalboxwide.png", [](QPainter& p) { digitalBox(p, 256, 128); }, {}},
         {"whitebox.png", [](QPainter& p) { p.fillRect(QRectF(0, 0, 64, 16), Qt::white); }, {}},

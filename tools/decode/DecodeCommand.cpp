@@ -4,10 +4,9 @@
 #include "decoders/CompanionGames.h"
 #include "model/TelemetryJson.h"
 #include "tools/decode/DecodeSession.h"
+#include "tools/decode/FileBytes.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -112,23 +111,6 @@ std::optional<Options> parseArguments(std::span<const std::string> args, std::os
     return options;
 }
 
-std::optional<std::vector<std::byte>> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    const std::vector<char> chars{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    std::vector<std::byte> bytes(chars.size());
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        bytes[i] = std::byte(static_cast<unsigned char>(chars[i]));
-    }
-    return bytes;
-}
-
 /// Splits a stream file into its datagrams; writes the problem to err and returns false when a
 /// record is cut short.
 bool splitStream(const std::string& path, std::span<const std::byte> file,
@@ -188,11 +170,11 @@ decoders::ResourceReader resourceReader(const std::string& folder)
         return {};
     }
     return [folder](std::string_view name) -> std::optional<std::string> {
-        const auto bytes = readFile(folder + "/" + std::string(name));
-        if (!bytes) {
+        const std::optional<FileBytes> file = FileBytes::open(folder + "/" + std::string(name));
+        if (!file) {
             return std::nullopt;
         }
-        return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        return std::string(reinterpret_cast<const char*>(file->bytes().data()), file->bytes().size());
     };
 }
 
@@ -231,26 +213,28 @@ int runDecodeCommand(std::span<const std::string> args, std::ostream& out, std::
         return 2;
     }
     // Read and split every file first, so bad input stops the command before anything is printed.
-    std::vector<std::vector<std::byte>> files;
+    // The datagrams are views into the files, which stay open (mapped or read) until the end.
+    std::vector<FileBytes> files;
     std::vector<std::span<const std::byte>> datagrams;
     std::vector<nlohmann::json> messages;
     const bool companion = DecodeSession::isCompanion(options->interfaceCode);
     for (const std::string& path : options->files) {
-        std::optional<std::vector<std::byte>> bytes = readFile(path);
-        if (!bytes) {
+        std::optional<FileBytes> file = FileBytes::open(path);
+        if (!file) {
             err << "velkor-decode: cannot read '" << path << "'\n";
             return 2;
         }
-        files.push_back(std::move(*bytes));
+        files.push_back(std::move(*file));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::span<const std::byte> bytes = files[i].bytes();
         if (companion) {
-            if (!splitLines(options->files[i], files[i], messages, err)) {
+            if (!splitLines(options->files[i], bytes, messages, err)) {
                 return 2;
             }
         } else if (!options->stream) {
-            datagrams.emplace_back(files[i]);
-        } else if (!splitStream(options->files[i], files[i], datagrams, err)) {
+            datagrams.push_back(bytes);
+        } else if (!splitStream(options->files[i], bytes, datagrams, err)) {
             return 2;
         }
     }

@@ -8,12 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include <span>
+#include <string_view>
 
 namespace velkor::tools {
 
 /// The decoding half of the hub for one selected interface, without sockets or pages: the hub core
 /// with its model and registries, the packet decoder, and a stand-in for the hub's routing of a
-/// received datagram. When the app's router exists, feed() hands the datagram to it instead.
+/// received datagram. When the app's router exists, feed() hands the datagram to it instead. Data callbacks
+/// registered here hear the hub's events as the pages do.
 class DecodeSession
 {
 public:
@@ -39,6 +41,21 @@ public:
     void feed(const nlohmann::json& message);
 
     const Telemetry& telemetry() const { return hub_.telemetry(); }
+
+    /// The interface the datagrams are decoded for; the Project CARS 2 switch notice moves it to shared memory.
+    int interfaceCode() const { return interface_; }
+
+    /// Registers a data callback for the hub's events, as a page would: "DataInit" and "DataUpdate" from the
+    /// routing, "SessionChangePending" and "SessionChange" from the decoders, each with the model. The hub's own
+    /// callback (which replaces the car records on a session change) runs before it.
+    void addCallback(const DataCallbackHandle& callback, std::string_view source = {})
+    {
+        hub_.addCallback(callback, source);
+    }
+    void removeCallback(const DataCallbackHandle& callback, std::string_view source = {})
+    {
+        hub_.removeCallback(callback, source);
+    }
 
 private:
     decoders::DecodeResult decode(std::span<const std::byte> datagram);

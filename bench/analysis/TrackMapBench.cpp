@@ -1,0 +1,145 @@
+// Track maps: reading, checking and drawing a 3000-point vector map (the whole load the map page runs when the
+// track changes), and the same with a 960 x 640 frame rendered.
+
+#include "analysis/TrackMapView.h"
+#include "analysis/mapfiles/VectorMap.h"
+#include "base/Log.h"
+#include "model/Constants.h"
+#include "model/Telemetry.h"
+#include "platform/DisplayContext.h"
+#include "platform/DisplayGroup.h"
+#include "platform/Snapshot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace velkor {
+namespace {
+
+constexpr int kPoints = 3000;
+
+/// A wobbly closed circuit of `kPoints` points about 2 km across, with a joker lap and a finish line.
+std::string circuitText()
+{
+    std::string xs = "[";
+    std::string zs = "[";
+    for (int i = 0; i < kPoints; ++i) {
+        const double a = 2 * std::numbers::pi * i / kPoints;
+        const double r = 1 + 0.12 * std::sin(5 * a) + 0.05 * std::cos(11 * a);
+        xs += (i ? "," : "") + std::to_string(1000 * r * std::cos(a));
+        zs += (i ? "," : "") + std::to_string(600 * r * std::sin(a));
+    }
+    return "{\"map\":{\"x\":" + xs + "],\"z\":" + zs +
+           "]},\"joker\":{\"map\":{\"x\":[900,1100,1200,1100,900],\"z\":[0,100,300,500,600]}},"
+           "\"finishLine\":{\"x\":1120,\"z\":0,\"rotation\":90},\"options\":{\"trackWidth\":14}}";
+}
+
+struct Rig
+{
+    Rig()
+    {
+        const std::string text = circuitText();
+        QDir(dir.path()).mkpath(QStringLiteral("maps/f12016"));
+        QFile file(dir.path() + QStringLiteral("/maps/f12016/bench_ring.vmap"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.data(), qint64(text.size()));
+        file.close();
+        scene.addItem(stage);
+        telemetry.trackName = "Bench Ring";
+    }
+
+    /// A new identity every call (the length alternates), so every call loads.
+    void load()
+    {
+        telemetry.trackLen = telemetry.trackLen == 5000 ? 5001 : 5000;
+        view.loadMapIfRequired(telemetry);
+        // The replaced polylines go at the next turn of the event loop; here, now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static platform::AssetDirectory assets(const QString& root)
+    {
+        QStringList roots{root};
+        roots << platform::AssetDirectory::standard().roots();
+        return platform::AssetDirectory(roots);
+    }
+
+    QTemporaryDir dir;
+    platform::DisplayContext display{assets(dir.path())};
+    QGraphicsScene scene;
+    platform::DisplayGroup* stage = new platform::DisplayGroup;
+    platform::DisplayGroup* mapParent = new platform::DisplayGroup(stage);
+    platform::DisplayGroup* fixedLayer = new platform::DisplayGroup(stage);
+    analysis::TrackMapView view{mapParent, fixedLayer, display,
+                                analysis::TrackMapView::Setup{960, 640, [] { return INTERFACE_F12016; }, {}}};
+    Telemetry telemetry;
+};
+
+void BM_VectorMapParse3000(benchmark::State& state)
+{
+    const std::string text = circuitText();
+    for (auto _ : state) {
+        auto map = mapfiles::parseVectorMap(text, "bench");
+        benchmark::DoNotOptimize(map);
+    }
+}
+BENCHMARK(BM_VectorMapParse3000)->Unit(benchmark::kMillisecond);
+
+void BM_TrackMapLoad3000(benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state)
+        rig.load();
+    if (rig.view.noTrackMap())
+        state.SkipWithError("the map did not load");
+}
+BENCHMARK(BM_TrackMapLoad3000)->Unit(benchmark::kMillisecond);
+
+void BM_TrackMapLoadAndRender3000(benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state) {
+        rig.load();
+        QImage image = platform::renderToImage(*rig.stage, QSize(960, 640), QRectF(-480, -320, 960, 640), Qt::black);
+        benchmark::DoNotOptimize(image);
+    }
+    if (rig.view.noTrackMap())
+        state.SkipWithError("the map did not load");
+}
+BENCHMARK(BM_TrackMapLoadAndRender3000)->Unit(benchmark::kMillisecond);
+
+void BM_TrackMapRender3000(benchmark::State& state)
+{
+    Rig rig;
+    rig.load();
+    for (auto _ : state) {
+        QImage image = platform::renderToImage(*rig.stage, QSize(960, 640), QRectF(-480, -320, 960, 640), Qt::black);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_TrackMapRender3000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velkor
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    velkor::setLogSink([](std::string_view) {}); // the load's log lines are not what is measured
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QTransform>
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+class QGraphicsItem;
+class QPainter;
+
+namespace velkor::platform {
+
+class DisplayGroup;
+class DisplayObject;
+
+/// What one frame is drawn onto: the device's size in pixels, its pixel ratio and format, and the transform from
+/// content units to its logical pixels.
+struct FrameTarget
+{
+    QSize pixels;
+    double ratio = 1;
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    QTransform contentToLogical;
+};
+
+/// The static layer of the stage: every display object that has not changed for a few frames is drawn once into an
+/// opaque image of the device's size (over the black background), and each frame copies that image as its
+/// background and draws only the other objects over it. An object joins the layer only when no object drawn live
+/// below it overlaps it, so the stacking order is kept; an object that changes (content, place, turn, scale,
+/// opacity, visibility, clip or stacking) leaves the layer at once and the layer is made again where it was. The
+/// pixels are the same as drawing every object every frame.
+///
+/// One frame: beginFrame() (sorts the objects, re-makes the layer through the given callback, which draws the
+/// stage as usual while only the layer's objects paint), the frame's own drawing (the stage's background is
+/// drawBackground(); layer objects do not paint), endFrame().
+class FrameLayer
+{
+public:
+    /// Draws the stage onto `layer` (device pixels, with the target's ratio), only inside `logicalRegion` when it
+    /// is not empty, with the background black.
+    using RenderLayer = std::function<void(QImage& layer, const QRegion& logicalRegion)>;
+
+    explicit FrameLayer(DisplayGroup& root);
+    FrameLayer(const FrameLayer&) = delete;
+    FrameLayer& operator=(const FrameLayer&) = delete;
+
+    /// Off: every frame draws everything (and the layer is dropped).
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled_; }
+
+    void beginFrame(const FrameTarget& target, const RenderLayer& render);
+    void endFrame();
+    /// True from beginFrame() to endFrame() while the layer serves the frame.
+    bool isServing() const { return pass_ == Pass::Live; }
+    /// True while the layer itself is being drawn.
+    bool isMakingLayer() const { return pass_ == Pass::Layer; }
+
+    /// The frame's background: the layer where it serves, black otherwise.
+    void drawBackground(QPainter* painter, const QRectF& contentRect) const;
+
+    /// Counters for tests and measurements.
+    struct Stats
+    {
+        int frames = 0;
+        int fullRebuilds = 0;    ///< layers made whole
+        int partialRebuilds = 0; ///< layers made again inside the changed rectangles only
+        int members = 0;         ///< objects held by the layer in the last frame
+        int live = 0;            ///< objects drawn live in the last frame
+        QRegion lastRemade;      ///< device pixels made again in the last frame
+    };
+    const Stats& stats() const { return stats_; }
+    /// Whether `object` was held by the layer in the last frame.
+    bool holds(const DisplayObject* object) const;
+
+    /// Frames an object must stay unchanged before it joins the layer.
+    static constexpr std::uint64_t kQuietFrames = 2;
+
+private:
+    enum class Pass
+    {
+        Idle,
+        Layer,
+        Live,
+    };
+
+    struct Seen
+    {
+        QTransform transform;
+        QRectF bounds;
+        double opacity = 1;
+        QRect clip;
+        std::uint64_t stamp = 0;
+        std::uint64_t lastChange = 0;
+        std::uint64_t visited = 0;
+        QRect rect; ///< device pixels it may touch
+        int rank = 0;
+        bool member = false;
+    };
+
+    struct Leaf
+    {
+        DisplayObject* object;
+        QRect clip;
+    };
+
+    /// Collects the drawn objects in painting order; false when the tree holds something the layer cannot keep
+    /// (an item that is not a display object, or a graphics effect).
+    bool collect(QGraphicsItem* item, const QRect& clip, const QTransform& toDevice);
+    void suppress(bool members);
+    void clearSuppression();
+    void dropLayer();
+
+    DisplayGroup& root_;
+    bool enabled_ = true;
+    Pass pass_ = Pass::Idle;
+    std::uint64_t frame_ = 0;
+    QImage layer_;
+    FrameTarget layerTarget_;
+    std::unordered_map<const DisplayObject*, Seen> seen_;
+    std::vector<Leaf> leaves_;
+    Stats stats_;
+};
+
+} // namespace velkor::platform

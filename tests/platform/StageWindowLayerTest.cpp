@@ -1,0 +1,82 @@
+// The window paints each update over the frame layer: after every change its backing image is the same, pixel for
+// pixel, as the stage drawn whole.
+
+#include "PlatformFixture.h"
+
+#include "platform/DisplayCircle.h"
+#include "platform/DisplayContext.h"
+#include "platform/DisplayRect.h"
+#include "platform/DisplayText.h"
+#include "platform/StageWindow.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace velkor::platform {
+namespace {
+
+TEST(StageWindowLayer, EachPaintOverTheLayerMatchesTheStageDrawnWhole)
+{
+    test::PlatformCore core;
+    StageWindow window(core.stage, core.input);
+    window.resize(960, 640);
+    window.show();
+    const DisplayContext display;
+    DisplayGroup& g = core.stage.sceneLayer();
+    auto* panel = new DisplayRect(&g, 300, 300, 400, 300);
+    panel->setFillColor({0.2, 0.3, 0.5, 1});
+    auto* dial = new DisplayCircle(&g, 600, 300, 120);
+    dial->setFillColor({0.4, 0.4, 0.4, 0.8});
+    auto* needle = new DisplayRect(&g, 600, 300, 110, 6);
+    needle->setAnchor(0, 0.5);
+    needle->setFillColor({1, 0.2, 0.1, 1});
+    auto* speed = new DisplayText(&g, display, "0", Font::systemBold(), 90);
+    speed->setPosition(300, 300);
+    auto* label = new DisplayText(&g, display, "km/h", Font::system(), 30);
+    label->setPosition(300, 380);
+
+    const auto paint = [&window] {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    };
+    const auto backing = [&window] {
+        auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        return image != nullptr ? image->copy().convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    const auto whole = [&core] {
+        QImage image(960, 640, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        core.stage.graphicsScene().render(&painter, QRectF(0, 0, 960, 640), core.stage.screenRect());
+        return image;
+    };
+    window.viewport()->repaint();
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        needle->setRotation(i * 23);
+        speed->setText(QString::number(180 + i * 7));
+        if (i == 6)
+            label->setColor({1, 1, 0, 1}); // an object of the layer changes
+        if (i == 8)
+            panel->setPosition(320, 310);
+        paint();
+        const QImage shown = backing();
+        ASSERT_FALSE(shown.isNull());
+        const QImage expected = whole();
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        ASSERT_EQ(shown.size(), expected.size());
+        ASSERT_EQ(differing, 0);
+    }
+    EXPECT_TRUE(core.stage.frameLayer().holds(dial));
+    EXPECT_FALSE(core.stage.frameLayer().holds(needle));
+}
+
+} // namespace
+} // namespace velkor::platform
