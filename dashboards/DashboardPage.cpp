@@ -1,11 +1,17 @@
 #include "dashboards/DashboardPage.h"
 
+#include "app/AppServices.h"
 #include "app/ConfigManager.h"
 #include "app/Frame.h"
 #include "dashboards/PageRules.h"
 #include "platform/SoundService.h"
 
 namespace velkor::dashboards {
+
+DashboardServices dashboardServices(AppServices& services)
+{
+    return DashboardServices{screens::screenServices(services), services.app.wallClockSeconds};
+}
 
 DashboardPage::DashboardPage(DashboardServices services, PageTraits traits)
     : ScreenPage(std::move(services), std::move(traits)), lAudio_Beep_(globals().AUDIO_HANDLES.beepSoundA)

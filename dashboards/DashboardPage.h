@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppContext.h"
 #include "screens/ScreenPage.h"
 #include "widgets/CornerRules.h"
 #include "widgets/WidgetContext.h"
@@ -12,9 +13,15 @@ using screens::HubRegistration;
 using screens::LayoutGestures;
 using screens::PageTraits;
 using screens::ViewTiming;
-/// What a dashboard page works with.
-using DashboardServices = screens::ScreenServices;
+/// What a dashboard page works with: a screen's services and the wall clock (seconds since the epoch) for the
+/// time-of-day texts.
+struct DashboardServices : screens::ScreenServices
+{
+    WallClock wallClockSeconds = systemWallClockSeconds;
+};
 using screens::screenServices;
+/// What a dashboard page takes of the app's services.
+DashboardServices dashboardServices(AppServices& services);
 
 /// The settings every dashboard page re-reads in updateOptions, and what follows from them.
 struct PageOptions

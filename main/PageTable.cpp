@@ -3,6 +3,7 @@
 #include "app/SceneNames.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/RacePage.h"
 #include "dashboards/VehiclePage.h"
 #include "menu/MainMenuPage.h"
 #include "menu/OptionsPageStandIn.h"
@@ -68,9 +69,11 @@ std::vector<PageRow> makeTable()
     std::vector<PageRow> rows;
     // The pages of the cycle, in cycling order.
     rows.push_back({scenes::VehiclePage, vehicleTraits(), [](AppServices& s, const PageTraits& traits) {
-                        return std::make_unique<dashboards::VehiclePage>(screens::screenServices(s), traits);
+                        return std::make_unique<dashboards::VehiclePage>(dashboards::dashboardServices(s), traits);
                     }});
-    rows.push_back({scenes::RacePage, standInTraits(scenes::RacePage, PAGE_CAR, false, true, true), standIn("Race")});
+    rows.push_back({scenes::RacePage, dashboards::RacePage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+                        return std::make_unique<dashboards::RacePage>(dashboards::dashboardServices(s), traits);
+                    }});
     rows.push_back(
         {scenes::LiteHudPage, standInTraits(scenes::LiteHudPage, PAGE_LITEHUD, true, true, true), standIn("Lite HUD")});
     rows.push_back(

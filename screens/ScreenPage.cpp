@@ -167,22 +167,23 @@ void ScreenPage::setLayout(int layout)
         return;
     showLayout(layout);
     lastLayout_ = layout;
-    if (s_.config.getValue(*traits_.layoutKey) != nlohmann::json(layout))
-        s_.config.setValue(*traits_.layoutKey, layout);
+    // Stored at every call, also when unchanged: the setting always holds what is shown.
+    s_.config.setValue(*traits_.layoutKey, layout);
 }
 
 int ScreenPage::storedLayout() const
 {
-    const keys::Value& key = *traits_.layoutKey;
-    const nlohmann::json value = s_.config.getValue(key);
-    const int fallback = key.fallback.get<int>();
-    const std::optional<int> layout = value.is_number() ? checkedFloor(value.get<double>()) : std::nullopt;
-    if (!layout || *layout < 0 || *layout > 2) {
-        logLine("[" + traits_.sceneName + "] stored layout " + value.dump() + " is not 0 to 2; showing " +
-                std::to_string(fallback));
-        return fallback;
+    // Unset reads the key's default; any stored value other than 1 or 2 shows layout 0.
+    const nlohmann::json value = s_.config.getValue(*traits_.layoutKey);
+    if (value.is_number()) {
+        const double layout = value.get<double>();
+        if (layout == 1 || layout == 2)
+            return static_cast<int>(layout);
+        if (layout == 0)
+            return 0;
     }
-    return *layout;
+    logLine("[" + traits_.sceneName + "] stored layout " + value.dump() + " is not 0 to 2; showing 0");
+    return 0;
 }
 
 bool ScreenPage::runtimeTouchHandler(const TouchInput& event)

@@ -19,9 +19,10 @@ struct SeriesPoint
 class BoundedSeries
 {
 public:
-    explicit BoundedSeries(std::size_t capacity) : capacity_(capacity)
+    /// `reserve` caps the room taken up front (a series of many short laps need not hold a long one's room).
+    explicit BoundedSeries(std::size_t capacity, std::size_t reserve = 4096) : capacity_(capacity)
     {
-        points_.reserve(capacity < 4096 ? capacity : 4096);
+        points_.reserve(capacity < reserve ? capacity : reserve);
     }
 
     /// Adds a point; false (and nothing added) when the series is full or the point falls in the column of the

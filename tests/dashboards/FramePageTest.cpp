@@ -8,6 +8,9 @@
 #include "platform/DisplayRect.h"
 #include "support/LogCapture.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace velkor::dashboards {
 namespace {
 
@@ -161,15 +164,39 @@ TEST_F(FramePageTest, SecondaryMouseButtonOnDesktopOnly)
 
 TEST_F(FramePageTest, StoredLayoutIsShownAndBadValuesFallBack)
 {
-    config.setValue(keys::RacePageLayout, 0);
     show();
-    EXPECT_EQ(page().lastLayout(), 0);
+    EXPECT_EQ(page().lastLayout(), 2) << "unset: the race page's default";
+    struct Case
+    {
+        nlohmann::json stored;
+        int shown;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {7, 0}, {-1, 0}, {1.5, 0}, {"wide", 0}};
+    for (const Case& c : cases) {
+        showVehicle();
+        config.setValue(keys::RacePageLayout, c.stored);
+        velkor::test::LogCapture log;
+        show();
+        EXPECT_EQ(page().lastLayout(), c.shown) << c.stored.dump();
+        EXPECT_EQ(config.getValue(keys::RacePageLayout), nlohmann::json(c.shown)) << "stored again: " << c.stored;
+        EXPECT_EQ(log.contains("stored layout " + c.stored.dump()), c.shown == 0 && c.stored != 0) << c.stored.dump();
+    }
     showVehicle();
-    config.setValue(keys::RacePageLayout, "wide");
-    velkor::test::LogCapture log;
+    config.setValue(keys::LiteHudLayout, 9);
+    show("liteHudPage");
+    EXPECT_EQ(page("liteHudPage").lastLayout(), 0) << "the light HUD follows the same rule";
+    EXPECT_EQ(storedLayout(keys::LiteHudLayout), 0);
+}
+
+TEST_F(FramePageTest, EveryLayoutChangeWritesTheSettingAgain)
+{
     show();
-    EXPECT_EQ(page().lastLayout(), 2);
-    EXPECT_TRUE(log.contains("stored layout \"wide\""));
+    const QString file = QDir(dir.path()).filePath(QString::fromLatin1(ConfigManager::SettingsFileName));
+    for (int layout : {2, 2, 1}) {
+        QFile::remove(file);
+        page().setLayout(layout);
+        EXPECT_TRUE(QFile::exists(file)) << "rewritten for " << layout << ", also when unchanged";
+    }
 }
 
 TEST_F(FramePageTest, RegistrationFollowsThePage)

@@ -8,6 +8,7 @@
 #include "app/TapLabel.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/RacePage.h"
 #include "model/Constants.h"
 #include "model/TelemetryHub.h"
 #include "platform/DisplayText.h"
@@ -68,10 +69,11 @@ TEST(ScreenLoading, ReloadRebuildsEveryPageThroughTheInterstitial)
     t.app->frame().SetInterface(INTERFACE_F12016);
     t.app->frame().processSignalFunc(SIGNAL_RACE_PAGE);
     t.time.advance(200);
-    auto* race = t.sceneAs<DashboardPageStandIn>("racePage");
+    auto* race = t.sceneAs<dashboards::RacePage>("racePage");
     ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->lastLayout(), 2) << "the stored default";
     t.app->core().triggerSignalCallbacks(SIGNAL_NEXT_LAYOUT);
-    EXPECT_EQ(race->layout(), 2);
+    EXPECT_EQ(race->lastLayout(), 1);
 
     t.log.lines.clear();
     t.app->screens().ReLoadAppScreens();
@@ -98,7 +100,7 @@ TEST(ScreenLoading, ReloadRebuildsEveryPageThroughTheInterstitial)
     EXPECT_FALSE(showsText(t.stage.root(), "Loading App Pages.."));
 
     const std::vector<std::string> expected = {
-        "[RELOADSCENES]:create",   "[RELOADSCENES]:willShow", "[RELOADSCENES]:didShow", "[racePage]:destroy",
+        "[RELOADSCENES]:create",   "[RELOADSCENES]:willShow", "[RELOADSCENES]:didShow", "[RACE]:destroy",
         "[RELOADSCENES]:willHide", "[RELOADSCENES]:didHide",  "[RELOADSCENES]:destroy"};
     std::size_t next = 0;
     for (const std::string& line : t.log.lines) {
@@ -109,9 +111,9 @@ TEST(ScreenLoading, ReloadRebuildsEveryPageThroughTheInterstitial)
 
     // The rebuilt page starts from its initial values; the hub kept the interface.
     t.app->frame().processSignalFunc(SIGNAL_RACE_PAGE);
-    race = t.sceneAs<DashboardPageStandIn>("racePage");
+    race = t.sceneAs<dashboards::RacePage>("racePage");
     ASSERT_NE(race, nullptr);
-    EXPECT_EQ(race->layout(), 1);
+    EXPECT_EQ(race->lastLayout(), 1) << "the layout chosen before the reload was stored";
     EXPECT_EQ(t.app->hub().currentInterface(), INTERFACE_F12016);
 }
 

@@ -1,5 +1,8 @@
 #include "AppHarness.h"
 
+#include "dashboards/RacePage.h"
+#include "platform/DisplayText.h"
+
 #include "app/ConfigManager.h"
 #include "app/DataProcessor.h"
 #include "app/Frame.h"
@@ -41,12 +44,13 @@ TEST(StandInScreens, OptionsVisitGivesTheParentTwoOverlayPairsWithTheRefreshBefo
     t.start({"android", false});
     t.app->frame().SetInterface(INTERFACE_F12016);
     t.app->frame().processSignalFunc(SIGNAL_RACE_PAGE);
-    auto* page = t.sceneAs<DashboardPageStandIn>("racePage");
+    auto* page = t.sceneAs<dashboards::RacePage>("racePage");
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(t.app->frame().keyMap().size(), 1u);
+    ASSERT_EQ(page->car().speedUnit->text(), "km/h");
 
     t.log.lines.clear();
-    t.tap(page->optionsButton()->contentCentre());
+    t.tap({40, 600}); // the race page's options icon, 40 in from the left and bottom edges
     EXPECT_EQ(t.scenes.overlayName(), "loadingOptionsPage");
     t.time.advance(100);
     EXPECT_EQ(t.scenes.overlayName(), "optionsPage");
@@ -60,14 +64,15 @@ TEST(StandInScreens, OptionsVisitGivesTheParentTwoOverlayPairsWithTheRefreshBefo
 
     auto* options = t.sceneAs<menu::OptionsPageStandIn>("optionsPage");
     ASSERT_NE(options, nullptr);
+    t.app->config().setToggle(keys::UseMph, true); // as the overlay stores a toggle the moment it changes
     t.tap(options->okButton()->contentCentre());
     t.time.advance(99);
     EXPECT_EQ(t.scenes.overlayName(), "optionsPage");
     t.time.advance(1);
     EXPECT_EQ(t.scenes.overlayName(), "");
-    EXPECT_EQ(linesWith(t.log, {"[racePage]:overlay", "Data processor using device group 0"}),
-              (std::vector<std::string>{"[racePage]:overlayBegan", "[racePage]:overlayEnded", "[racePage]:overlayBegan",
-                                        "Data processor using device group 0", "[racePage]:overlayEnded"}));
+    EXPECT_EQ(linesWith(t.log, {"config pressed", "Data processor using device group 0"}),
+              (std::vector<std::string>{"config pressed", "Data processor using device group 0"}));
+    EXPECT_EQ(page->car().speedUnit->text(), "mph") << "the page re-read its settings when the overlay ended";
     EXPECT_EQ(t.app->frame().keyMap().size(), 1u); // refilled by the hub's refresh
     t.time.advance(100);
     EXPECT_EQ(t.scenes.scene("loadingOptionsPage"), nullptr);
