@@ -1,4 +1,4 @@
-#include "charts/ExportDelivery.h"
+#include "analysis/ExportDelivery.h"
 
 #include "app/AppServices.h"
 #include "app/AtomicFile.h"
@@ -10,7 +10,7 @@
 
 #include <ctime>
 
-namespace velkor::charts {
+namespace velkor::analysis {
 
 ExportDelivery::ExportDelivery(ExportDeliveryParts parts) : p_(std::move(parts))
 {}
@@ -62,4 +62,4 @@ ExportDeliveryParts exportDeliveryParts(AppServices& services)
                                services.app.wallClockSeconds};
 }
 
-} // namespace velkor::charts
+} // namespace velkor::analysis
