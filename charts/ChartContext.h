@@ -1,11 +1,13 @@
 #pragma once
 
+#include "charts/ExportTarget.h"
+#include "charts/rules/PersonalBestStore.h"
 #include "widgets/WidgetContext.h"
 
 #include <functional>
 
 namespace velkor {
-class ConfigManager;
+class SettingsView;
 }
 
 namespace velkor::platform {
@@ -16,13 +18,14 @@ class TimeSource;
 
 namespace velkor::charts {
 
-class ExportDelivery;
-
 /// What a chart takes from its page when it is made; every reference must outlive the chart.
 struct ChartContext
 {
     const platform::DisplayContext& display;
-    ConfigManager& config;
+    /// The settings, read only (the lap chart's gap reference and whether the game's bests are taken).
+    const SettingsView& settings;
+    /// Where the lap chart keeps and reads personal bests.
+    PersonalBestStore& bests;
     /// The millisecond clock (the settle period after a new session).
     platform::TimeSource& time;
     /// The frame's four fonts, copied when the chart is made.
@@ -35,7 +38,7 @@ struct ChartContext
     /// The application touch events; without them the chart does not scroll by touch.
     platform::Input* input = nullptr;
     /// Where exports go; without one an export only logs.
-    ExportDelivery* delivery = nullptr;
+    ExportTarget* delivery = nullptr;
 };
 
 } // namespace velkor::charts

@@ -1,10 +1,10 @@
 #include "charts/UIControl_LapTimeChart.h"
 
-#include "app/ConfigManager.h"
 #include "base/Log.h"
-#include "charts/ExportDelivery.h"
+#include "charts/ExportTarget.h"
 #include "charts/rules/LapChartExport.h"
 #include "model/SettingsKeys.h"
+#include "model/SettingsView.h"
 #include "model/Telemetry.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
@@ -66,7 +66,7 @@ UIControl_LapTimeChart* UIControl_LapTimeChart::create(platform::DisplayGroup* p
 UIControl_LapTimeChart::UIControl_LapTimeChart(platform::DisplayGroup* parent, const ChartContext& ctx, double baseX,
                                                double baseY, double baseWidth, double baseHeight)
     : DisplayGroup(parent), ctx_(ctx), baseX_(baseX), baseY_(baseY), baseWidth_(baseWidth), baseHeight_(baseHeight),
-      columns_(lapChartColumns(baseX, baseWidth)), store_(ctx.config),
+      columns_(lapChartColumns(baseX, baseWidth)), store_(ctx.bests),
       rules_(LapChartDeps{store_, ctx.getInterface, [&time = ctx.time] { return time.nowMs(); }}, baseHeight,
              storedGapMode())
 {
@@ -153,7 +153,7 @@ void UIControl_LapTimeChart::update(Telemetry* telemetry)
 
 int UIControl_LapTimeChart::storedGapMode() const
 {
-    const nlohmann::json v = ctx_.config.getValue(keys::ShowGapRelativeTo);
+    const nlohmann::json v = ctx_.settings.getValue(keys::ShowGapRelativeTo);
     if (!v.is_number())
         return -1;
     const double mode = v.get<double>();
@@ -166,7 +166,7 @@ int UIControl_LapTimeChart::storedGapMode() const
 void UIControl_LapTimeChart::updateOptions()
 {
     rules_.setGapMode(storedGapMode());
-    rules_.setReadPBsFromGame(ctx_.config.isOn(keys::ReadPBsFromGame));
+    rules_.setReadPBsFromGame(ctx_.settings.toggle(keys::ReadPBsFromGame));
     sync();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "charts/ChartContext.h"
-#include "charts/ConfigPersonalBests.h"
 #include "charts/LapLineView.h"
 #include "charts/PlotSurface.h"
 #include "charts/rules/LapChartRules.h"
+#include "charts/rules/PersonalBestStore.h"
 #include "platform/DisplayGroup.h"
 #include "platform/ListenerList.h"
 
@@ -90,7 +90,7 @@ private:
     double baseWidth_;
     double baseHeight_;
     LapChartColumns columns_;
-    ConfigPersonalBests store_;
+    PersonalBestStore& store_;
     LapChartRules rules_;
     std::unique_ptr<PlotSurface> surface_;
     platform::DisplayGroup* vLinesLayer_ = nullptr;

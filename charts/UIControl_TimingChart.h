@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/ChartContext.h"
-#include "charts/ExportDelivery.h"
+#include "charts/ExportTarget.h"
 #include "charts/PlotSurface.h"
 #include "charts/TimingLineView.h"
 #include "charts/rules/TimingChartRules.h"

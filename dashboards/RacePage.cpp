@@ -21,20 +21,6 @@ RacePage::RacePage(DashboardServices services, PageTraits traits)
                                                         this->services().transitions, services.wallClockSeconds)
 {}
 
-PageTraits RacePage::pageTraits()
-{
-    PageTraits t;
-    t.sceneName = std::string(scenes::RacePage);
-    t.logTag = "[RACE]";
-    t.optionsPageHint = PAGE_CAR;
-    t.hub = HubRegistration::FromCreate;
-    t.viewTiming = ViewTiming::AtCreate;
-    t.updateAtShow = false;
-    t.readsHalfTyreWear = true;
-    t.layoutKey = keys::RacePageLayout;
-    return t;
-}
-
 void RacePage::buildPage()
 {
     car_ = buildRaceCar(&view(), widgetContext(), globals());

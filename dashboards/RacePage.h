@@ -14,9 +14,6 @@ class RacePage : public DashboardPage
 public:
     RacePage(DashboardServices services, PageTraits traits);
 
-    /// The page's traits in the cycle.
-    static PageTraits pageTraits();
-
     void setView() override;
 
     const RaceCar& car() const { return car_; }

@@ -64,6 +64,20 @@ PageTraits vehicleTraits()
     return t;
 }
 
+PageTraits raceTraits()
+{
+    PageTraits t;
+    t.sceneName = std::string(scenes::RacePage);
+    t.logTag = "[RACE]";
+    t.optionsPageHint = PAGE_CAR;
+    t.hub = HubRegistration::FromCreate;
+    t.viewTiming = ViewTiming::AtCreate;
+    t.updateAtShow = false;
+    t.readsHalfTyreWear = true;
+    t.layoutKey = keys::RacePageLayout;
+    return t;
+}
+
 std::vector<PageRow> makeTable()
 {
     std::vector<PageRow> rows;
@@ -71,7 +85,7 @@ std::vector<PageRow> makeTable()
     rows.push_back({scenes::VehiclePage, vehicleTraits(), [](AppServices& s, const PageTraits& traits) {
                         return std::make_unique<dashboards::VehiclePage>(dashboards::dashboardServices(s), traits);
                     }});
-    rows.push_back({scenes::RacePage, dashboards::RacePage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+    rows.push_back({scenes::RacePage, raceTraits(), [](AppServices& s, const PageTraits& traits) {
                         return std::make_unique<dashboards::RacePage>(dashboards::dashboardServices(s), traits);
                     }});
     rows.push_back(

@@ -1,9 +1,10 @@
 // The lap time chart's costs: one update in a running lap (the running time and sector of the lap being driven,
 // nothing else changes), and each export of a 64-lap chart with 100 stored personal bests written to a file in the
 // caches directory (the desktop delivery, alert included).
+#include "analysis/ConfigPersonalBests.h"
+#include "analysis/ExportDelivery.h"
 #include "app/ConfigManager.h"
 #include "base/Log.h"
-#include "charts/ExportDelivery.h"
 #include "charts/UIControl_LapTimeChart.h"
 #include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
@@ -27,7 +28,7 @@ struct ChartBenchRig
     ChartBenchRig()
     {
         page->setPosition(480, 320);
-        ChartContext ctx{display, config, time};
+        ChartContext ctx{display, config, bests, time};
         ctx.getInterface = [] { return INTERFACE_F12018; };
         ctx.delivery = &delivery;
         chart = UIControl_LapTimeChart::create(page, ctx, -480, -320 + 62, 960, 640 - 64);
@@ -67,9 +68,11 @@ struct ChartBenchRig
 
     QTemporaryDir dir;
     ConfigManager config{dir.filePath(QStringLiteral("documents")), [] { return INTERFACE_F12018; }};
+    analysis::ConfigPersonalBests bests{config};
     platform::FakeNativeServices fakes{dir.filePath(QStringLiteral("native")).toStdString()};
-    ExportDelivery delivery{ExportDeliveryParts{PlatformInfo{}, fakes.directories, fakes.alerts, fakes.opener,
-                                                [](const std::string&) {}, [] { return std::int64_t{1798369920}; }}};
+    analysis::ExportDelivery delivery{analysis::ExportDeliveryParts{PlatformInfo{}, fakes.directories, fakes.alerts,
+                                                                    fakes.opener, [](const std::string&) {},
+                                                                    [] { return std::int64_t{1798369920}; }}};
     platform::FakeTimeSource time;
     platform::Stage stage;
     platform::DisplayContext display;

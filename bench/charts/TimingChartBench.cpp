@@ -1,9 +1,10 @@
 // The live timing chart's costs: one update of a 20-car race in which nothing changed (every visible line is
 // rewritten by its rules, so only the comparison is paid), and each export of a 64-car race written to a file in the
 // caches directory (the desktop delivery, alert included).
+#include "analysis/ConfigPersonalBests.h"
+#include "analysis/ExportDelivery.h"
 #include "app/ConfigManager.h"
 #include "base/Log.h"
-#include "charts/ExportDelivery.h"
 #include "charts/UIControl_TimingChart.h"
 #include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
@@ -26,7 +27,7 @@ struct TimingBenchRig
     explicit TimingBenchRig(int cars)
     {
         page->setPosition(480, 320);
-        ChartContext ctx{display, config, time};
+        ChartContext ctx{display, config, bests, time};
         ctx.delivery = &delivery;
         chart = UIControl_TimingChart::create(page, ctx, -480, -320 + 62, 960, 640 - 64);
         t.sessionState = SESSION_RACE;
@@ -69,9 +70,11 @@ struct TimingBenchRig
 
     QTemporaryDir dir;
     ConfigManager config{dir.filePath(QStringLiteral("documents")), [] { return INTERFACE_F12018; }};
+    analysis::ConfigPersonalBests bests{config};
     platform::FakeNativeServices fakes{dir.filePath(QStringLiteral("native")).toStdString()};
-    ExportDelivery delivery{ExportDeliveryParts{PlatformInfo{}, fakes.directories, fakes.alerts, fakes.opener,
-                                                [](const std::string&) {}, [] { return std::int64_t{1798369920}; }}};
+    analysis::ExportDelivery delivery{analysis::ExportDeliveryParts{PlatformInfo{}, fakes.directories, fakes.alerts,
+                                                                    fakes.opener, [](const std::string&) {},
+                                                                    [] { return std::int64_t{1798369920}; }}};
     platform::FakeTimeSource time;
     platform::Stage stage;
     platform::DisplayContext display;

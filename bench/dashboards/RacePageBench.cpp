@@ -4,6 +4,7 @@
 
 #include "BenchRig.h"
 #include "dashboards/RacePage.h"
+#include "main/PageTable.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ struct RaceRig : PageBenchApp
             dashboards::DashboardServices s{
                 {config, core, frame, scenes, input, time, transitions, sounds, display, globals}};
             s.wallClockSeconds = [] { return std::int64_t{1700000000}; };
-            return std::make_unique<dashboards::RacePage>(s, dashboards::RacePage::pageTraits());
+            return std::make_unique<dashboards::RacePage>(s, pageRow(scenes::RacePage)->traits);
         });
         hub.setUp();
         frame.SetInterface(INTERFACE_F12018);

@@ -3,8 +3,9 @@
 // A lap chart on the timing page's spot: a stage-centred page group on a real stage with touch routing, a fake
 // clock, a settings store in a temporary folder and an export delivery to fake native services.
 
+#include "analysis/ConfigPersonalBests.h"
+#include "analysis/ExportDelivery.h"
 #include "app/ConfigManager.h"
-#include "charts/ExportDelivery.h"
 #include "charts/UIControl_LapTimeChart.h"
 #include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
@@ -26,6 +27,9 @@
 #include <memory>
 
 namespace velkor::charts::testing {
+
+using analysis::ExportDelivery;
+using analysis::ExportDeliveryParts;
 
 /// Sun Dec 27 11:12:00 2026 in UTC, the zone the rig runs in.
 inline constexpr std::int64_t kExportClock = 1798369920;
@@ -52,7 +56,7 @@ public:
     UIControl_LapTimeChart* make()
     {
         const QRectF r = stageRect();
-        ChartContext ctx{display, config, time};
+        ChartContext ctx{display, config, bests, time};
         ctx.stageWidth = r.width();
         ctx.halfHeight = r.height() / 2;
         ctx.getInterface = [this] { return iface; };
@@ -115,6 +119,7 @@ public:
     QTemporaryDir dir;
     int iface = INTERFACE_F12018;
     ConfigManager config{dir.filePath(QStringLiteral("documents")), [this] { return iface; }};
+    analysis::ConfigPersonalBests bests{config};
     platform::FakeNativeServices fakes{dir.filePath(QStringLiteral("native")).toStdString()};
     ExportDeliveryParts parts{PlatformInfo{},
                               fakes.directories,

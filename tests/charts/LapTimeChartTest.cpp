@@ -20,7 +20,7 @@ TEST(LapTimeChart, NeedsAParentGroup)
 {
     ChartRig rig;
     test::LogCapture log;
-    ChartContext ctx{rig.display, rig.config, rig.time};
+    ChartContext ctx{rig.display, rig.config, rig.bests, rig.time};
     EXPECT_EQ(UIControl_LapTimeChart::create(nullptr, ctx, 0, 0, 960, 576), nullptr);
     EXPECT_TRUE(log.contains("You must specify a display group"));
 }

@@ -15,7 +15,7 @@ namespace velkor::charts::testing {
 inline UIControl_TimingChart* makeTimingChart(ChartRig& rig)
 {
     const QRectF r = rig.stageRect();
-    ChartContext ctx{rig.display, rig.config, rig.time};
+    ChartContext ctx{rig.display, rig.config, rig.bests, rig.time};
     ctx.stageWidth = r.width();
     ctx.halfHeight = r.height() / 2;
     ctx.input = &rig.input;

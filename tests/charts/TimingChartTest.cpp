@@ -33,7 +33,7 @@ TEST(TimingChart, NeedsAParentGroup)
 {
     ChartRig rig;
     test::LogCapture log;
-    ChartContext ctx{rig.display, rig.config, rig.time};
+    ChartContext ctx{rig.display, rig.config, rig.bests, rig.time};
     EXPECT_EQ(UIControl_TimingChart::create(nullptr, ctx, 0, 0, 960, 576), nullptr);
     EXPECT_TRUE(log.contains("You must specify a display group"));
 }

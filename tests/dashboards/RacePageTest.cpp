@@ -45,7 +45,7 @@ protected:
         scenes.registerScene(std::string(scenes::RacePage), [this] {
             DashboardServices s = services();
             s.wallClockSeconds = [this] { return wallClock; };
-            return std::make_unique<RacePage>(s, RacePage::pageTraits());
+            return std::make_unique<RacePage>(s, pageRow(scenes::RacePage)->traits);
         });
     }
 

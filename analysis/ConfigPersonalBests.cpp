@@ -1,8 +1,8 @@
-#include "charts/ConfigPersonalBests.h"
+#include "analysis/ConfigPersonalBests.h"
 
 #include "app/ConfigManager.h"
 
-namespace velkor::charts {
+namespace velkor::analysis {
 
 StoredLap ConfigPersonalBests::getPB(std::string_view track, std::string_view car)
 {
@@ -27,4 +27,4 @@ StoredLapTable ConfigPersonalBests::getAllPBs()
     return out;
 }
 
-} // namespace velkor::charts
+} // namespace velkor::analysis

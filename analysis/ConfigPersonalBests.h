@@ -6,9 +6,13 @@ namespace velkor {
 class ConfigManager;
 }
 
-namespace velkor::charts {
+namespace velkor::analysis {
 
-/// The settings store's personal bests as the charts read and write them.
+using charts::PersonalBestStore;
+using charts::StoredLap;
+using charts::StoredLapTable;
+
+/// The settings store's personal bests as the charts read and write them (the pages hand it to their charts).
 class ConfigPersonalBests : public PersonalBestStore
 {
 public:
@@ -22,4 +26,4 @@ private:
     ConfigManager& config_;
 };
 
-} // namespace velkor::charts
+} // namespace velkor::analysis

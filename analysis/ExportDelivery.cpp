@@ -1,4 +1,4 @@
-#include "charts/ExportDelivery.h"
+#include "analysis/ExportDelivery.h"
 
 #include "app/AppServices.h"
 #include "app/AtomicFile.h"
@@ -10,7 +10,7 @@
 
 #include <ctime>
 
-namespace velkor::charts {
+namespace velkor::analysis {
 
 ExportDelivery::ExportDelivery(ExportDeliveryParts parts) : p_(std::move(parts))
 {}
@@ -62,19 +62,4 @@ ExportDeliveryParts exportDeliveryParts(AppServices& services)
                                services.app.wallClockSeconds};
 }
 
-std::optional<ExportFormat> exportFormatFor(std::string_view statsFormat, const ExportDelivery* delivery,
-                                            std::string_view chart)
-{
-    const std::optional<ExportFormat> format = exportFormatNamed(statsFormat);
-    if (!format) {
-        logLine("[Timing] " + std::string(chart) + " - unknown export format \"" + std::string(statsFormat) + "\"");
-        return std::nullopt;
-    }
-    if (delivery == nullptr) {
-        logLine("[Timing] " + std::string(chart) + " - no export delivery, nothing exported");
-        return std::nullopt;
-    }
-    return format;
-}
-
-} // namespace velkor::charts
+} // namespace velkor::analysis

@@ -1,4 +1,4 @@
-#include "ChartRig.h"
+#include "charts/ChartRig.h"
 
 #include "charts/rules/LapChartExport.h"
 

@@ -2,12 +2,10 @@
 
 #include "app/AppContext.h"
 #include "app/PlatformInfo.h"
-#include "charts/rules/LapChartExport.h"
+#include "charts/ExportTarget.h"
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace velkor {
 struct AppServices;
@@ -19,22 +17,9 @@ class Directories;
 class SystemOpener;
 } // namespace velkor::platform
 
-namespace velkor::charts {
+namespace velkor::analysis {
 
-/// The words of one kind of export: its file name prefix, its log line and alert message leads, and the log line
-/// when the file cannot be written.
-struct ExportKind
-{
-    const char* prefix;
-    const char* logLead;
-    const char* alertLead;
-    const char* failLog;
-};
-
-inline constexpr ExportKind kLapChartExport{"lapchart_", "Exported lap chart to ", "Exported Lap Chart to ",
-                                            "Could not open lapchart output file!"};
-inline constexpr ExportKind kPersonalBestsExport{"PBs_", "Exported PB's to ", "Exported PB's to ",
-                                                 "Could not open lapchart output file!"};
+using charts::ExportKind;
 
 /// What the delivery works with; every reference must outlive it.
 struct ExportDeliveryParts
@@ -51,31 +36,26 @@ struct ExportDeliveryParts
 /// Where every chart export goes. On the desktop a new file in the caches directory, named by the kind's prefix,
 /// the local date and time ("%Y-%m-%d_%H-%M-%S") and the extension, replaced whole, then announced by the alert
 /// "Export Complete" that offers to open it; elsewhere the clipboard.
-class ExportDelivery
+class ExportDelivery : public charts::ExportTarget
 {
 public:
     explicit ExportDelivery(ExportDeliveryParts parts);
 
     /// Delivers `text`; `extension` is ".csv" or ".txt". Returns the file written, or "" (clipboard, failure).
-    std::string deliver(const ExportKind& kind, const std::string& text, const std::string& extension);
+    std::string deliver(const ExportKind& kind, const std::string& text, const std::string& extension) override;
 
     /// The wall clock's local date and time in a strftime pattern ("%c" for the exports' date); "" when the clock
     /// reads a time the system cannot convert.
-    std::string localTime(const char* pattern) const;
+    std::string localTime(const char* pattern) const override;
 
     /// True where exports go to the clipboard (every platform but the desktop).
-    bool deliversToClipboard() const { return !p_.platform.isDesktop(); }
+    bool deliversToClipboard() const override { return !p_.platform.isDesktop(); }
 
 private:
     ExportDeliveryParts p_;
 };
 
-/// The format `statsFormat` names ("csv" or "text") when it names one and `delivery` is there to take the export;
-/// otherwise nothing, with a log line naming the chart `chart` ("LapTimeChart").
-std::optional<ExportFormat> exportFormatFor(std::string_view statsFormat, const ExportDelivery* delivery,
-                                            std::string_view chart);
-
 /// The app's own services for a delivery: the platform, directories, alerts, opener, clipboard copy and clock.
 ExportDeliveryParts exportDeliveryParts(AppServices& services);
 
-} // namespace velkor::charts
+} // namespace velkor::analysis
