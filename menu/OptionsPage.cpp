@@ -98,7 +98,7 @@ void OptionsPage::buildPage()
     title = platform::DisplaySprite::create(
         frameLayer_, ctx_.display.loadSheet(QStringLiteral("optionMenuHeaders.png")), 8, 512, 32);
     if (title != nullptr)
-        title->setPosition(0, -240 + 24);
+        title->setPosition(-400 + 20 + 256, -240 + 24); // its text at the left, over the tabs' columns
     nextArrow = widgets::addImage(frameLayer_, ctx_, "arrow.png", 64, 64, 40, 240 - 40);
     prevArrow = widgets::addImage(frameLayer_, ctx_, "arrow.png", 64, 64, -40, 240 - 40);
     if (prevArrow != nullptr)

@@ -184,10 +184,10 @@ void OptionsTabs::buildGeneral()
     const double sliderX = kRight + 180;
     heading(tab, kItems, 1, kRight, kTop);
     addSlider(tab, "ShiftIndicatorBGBrightness", sliderX, kTop + 40, 16, 0, 100, 5, "%", "", 1, false);
-    heading(tab, kHeaders, 13, kRight, kTop + 100);
-    addSlider(tab, "FuelWarningLapsLeft", sliderX, kTop + 140, 16, 1, 10, 1, " Laps Left", "", 1, false);
-    heading(tab, kHeaders, 14, kRight, kTop + 200);
-    addSlider(tab, "FuelCriticalLapsLeft", sliderX, kTop + 240, 16, 1, 10, 1, " Laps Left", "", 1, false);
+    heading(tab, kHeaders, 13, kRight, kTop + 110);
+    addSlider(tab, "FuelWarningLapsLeft", sliderX, kTop + 150, 16, 1, 10, 1, " Laps Left", "", 1, false);
+    heading(tab, kHeaders, 14, kRight, kTop + 220);
+    addSlider(tab, "FuelCriticalLapsLeft", sliderX, kTop + 260, 16, 1, 10, 1, " Laps Left", "", 1, false);
 }
 
 void OptionsTabs::buildMap()
@@ -200,8 +200,8 @@ void OptionsTabs::buildMap()
     // Two boxes side by side, the slow end (minimum) at the left, the fast end (maximum) at the right, with the
     // row captions between them.
     const double boxW = 260;
-    const double boxH = 230;
-    const double boxY = kTop + 190;
+    const double boxH = 262;
+    const double boxY = kTop + 196;
     const std::array<double, 2> boxX = {-250, 250};
     const std::array<platform::Color, 2> tint = {platform::Color{0, 0.8, 0.9, 0.18},
                                                  platform::Color{0.9, 0.1, 0.8, 0.18}};
