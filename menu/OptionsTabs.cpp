@@ -46,8 +46,8 @@ constexpr int kEmpty = 1;
 constexpr int kTicked = 2;
 constexpr int kTickedDimmed = 3;
 
-const std::string kHidePages[] = {"HidePageVehicle", "HidePageRace",  "HidePageLiteHud",
-                                  "HidePageTiming",  "HidePageGraph", "HidePageMap"};
+const std::string kHidePages[] = {keys::HidePageVehicle.name, keys::HidePageRace.name,  keys::HidePageLiteHud.name,
+                                  keys::HidePageTiming.name,  keys::HidePageGraph.name, keys::HidePageMap.name};
 
 /// A whole value as an integer (so the file reads 40, not 40.0), any other as it is.
 nlohmann::json storedNumber(double v)
@@ -66,15 +66,15 @@ double numberOr(const nlohmann::json& value, double fallback)
 
 const std::array<std::string, 9>& OptionsTabs::sliderKeys()
 {
-    static const std::array<std::string, 9> keys = {"ShiftIndicatorBGBrightness",
-                                                    "FuelWarningLapsLeft",
-                                                    "FuelCriticalLapsLeft",
-                                                    "MapMinAutoZoom",
-                                                    "MapMaxAutoZoom",
-                                                    "MapMinAutoSpeed",
-                                                    "MapMaxAutoSpeed",
-                                                    "MapMinAutoMarker",
-                                                    "MapMaxAutoMarker"};
+    static const std::array<std::string, 9> keys = {keys::ShiftIndicatorBGBrightness.name,
+                                                    keys::FuelWarningLapsLeft.name,
+                                                    keys::FuelCriticalLapsLeft.name,
+                                                    keys::MapMinAutoZoom.name,
+                                                    keys::MapMaxAutoZoom.name,
+                                                    keys::MapMinAutoSpeed.name,
+                                                    keys::MapMaxAutoSpeed.name,
+                                                    keys::MapMinAutoMarker.name,
+                                                    keys::MapMaxAutoMarker.name};
     return keys;
 }
 
@@ -183,11 +183,11 @@ void OptionsTabs::buildGeneral()
 
     const double sliderX = kRight + 180;
     heading(tab, kItems, 1, kRight, kTop);
-    addSlider(tab, "ShiftIndicatorBGBrightness", sliderX, kTop + 40, 16, 0, 100, 5, "%", "", 1, false);
+    addSlider(tab, keys::ShiftIndicatorBGBrightness.name, sliderX, kTop + 40, 16, 0, 100, 5, "%", "", 1, false);
     heading(tab, kHeaders, 13, kRight, kTop + 110);
-    addSlider(tab, "FuelWarningLapsLeft", sliderX, kTop + 150, 16, 1, 10, 1, " Laps Left", "", 1, false);
+    addSlider(tab, keys::FuelWarningLapsLeft.name, sliderX, kTop + 150, 16, 1, 10, 1, " Laps Left", "", 1, false);
     heading(tab, kHeaders, 14, kRight, kTop + 220);
-    addSlider(tab, "FuelCriticalLapsLeft", sliderX, kTop + 260, 16, 1, 10, 1, " Laps Left", "", 1, false);
+    addSlider(tab, keys::FuelCriticalLapsLeft.name, sliderX, kTop + 260, 16, 1, 10, 1, " Laps Left", "", 1, false);
 }
 
 void OptionsTabs::buildMap()
@@ -222,13 +222,14 @@ void OptionsTabs::buildMap()
                                       150, rowY[static_cast<std::size_t>(r)] - 10))
             mapCaptions.push_back(c);
     }
-    // The left box holds "MapMaxAutoZoom" and "MapMaxAutoMarker": the zoom and marker size at low speed.
-    addSlider(tab, "MapMinAutoSpeed", boxX[0], rowY[0], 12, 0, 100, 5, "%", "aqua", 1, true);
-    addSlider(tab, "MapMaxAutoZoom", boxX[0], rowY[1], 12, 20, 400, 10, "%", "aqua", 100, false);
-    addSlider(tab, "MapMaxAutoMarker", boxX[0], rowY[2], 12, 20, 150, 10, "%", "aqua", 100, false);
-    addSlider(tab, "MapMaxAutoSpeed", boxX[1], rowY[0], 12, 0, 100, 5, "%", "purple", 1, true);
-    addSlider(tab, "MapMinAutoZoom", boxX[1], rowY[1], 12, 20, 400, 10, "%", "purple", 100, false);
-    addSlider(tab, "MapMinAutoMarker", boxX[1], rowY[2], 12, 20, 150, 10, "%", "purple", 100, false);
+    // The left box holds keys::MapMaxAutoZoom.name and keys::MapMaxAutoMarker.name: the zoom and marker size at low
+    // speed.
+    addSlider(tab, keys::MapMinAutoSpeed.name, boxX[0], rowY[0], 12, 0, 100, 5, "%", "aqua", 1, true);
+    addSlider(tab, keys::MapMaxAutoZoom.name, boxX[0], rowY[1], 12, 20, 400, 10, "%", "aqua", 100, false);
+    addSlider(tab, keys::MapMaxAutoMarker.name, boxX[0], rowY[2], 12, 20, 150, 10, "%", "aqua", 100, false);
+    addSlider(tab, keys::MapMaxAutoSpeed.name, boxX[1], rowY[0], 12, 0, 100, 5, "%", "purple", 1, true);
+    addSlider(tab, keys::MapMinAutoZoom.name, boxX[1], rowY[1], 12, 20, 400, 10, "%", "purple", 100, false);
+    addSlider(tab, keys::MapMinAutoMarker.name, boxX[1], rowY[2], 12, 20, 150, 10, "%", "purple", 100, false);
 }
 
 void OptionsTabs::buildTiming()
@@ -294,8 +295,8 @@ void OptionsTabs::drawBox(DisplaySprite* box, bool on)
 
 void OptionsTabs::drawBeep()
 {
-    const bool beep = toggle("EnableShiftBeep");
-    const bool soundB = toggle("ShiftBeepSoundB");
+    const bool beep = toggle(keys::EnableShiftBeep.name);
+    const bool soundB = toggle(keys::ShiftBeepSoundB.name);
     drawBox(beepBox, beep);
     const int chosen = beep ? kTicked : kTickedDimmed;
     if (soundABox != nullptr)
@@ -306,7 +307,7 @@ void OptionsTabs::drawBeep()
 
 void OptionsTabs::drawGap()
 {
-    const int gap = static_cast<int>(numberOr(config_.getValue("ShowGapRelativeTo", 0), 0));
+    const int gap = static_cast<int>(numberOr(config_.getValue(keys::ShowGapRelativeTo), 0));
     for (int i = 0; i < 4; ++i) {
         if (DisplaySprite* s = gapChoices[static_cast<std::size_t>(i)])
             s->setFrame(2 * i + (i == gap ? 2 : 1));
@@ -315,7 +316,7 @@ void OptionsTabs::drawGap()
 
 void OptionsTabs::drawMapDimming()
 {
-    mapDimmed_ = toggle("manualMapTracking");
+    mapDimmed_ = toggle(keys::ManualMapTracking.name);
     drawBox(trackingBox, !mapDimmed_);
     if (trackingCaption != nullptr)
         trackingCaption->setFrame(mapDimmed_ ? 17 : 18);
@@ -354,22 +355,22 @@ void OptionsTabs::drawPages()
 
 void OptionsTabs::readIn()
 {
-    useKph_ = !toggle("useMph");
+    useKph_ = !toggle(keys::UseMph.name);
     drawPair(speed, !useKph_);
-    drawPair(pressure, toggle("useBar"));
-    drawPair(temperature, toggle("useDegF"));
+    drawPair(pressure, toggle(keys::UseBar.name));
+    drawPair(temperature, toggle(keys::UseDegF.name));
     drawPages();
-    drawBox(clockBox, toggle("ShowClock"));
-    drawPair(clockFormat, toggle("24HourClock"));
-    drawBox(keepAliveBox, toggle("UDPCompatibilityMode"));
-    drawBox(legacyBox, toggle("legacyNetworkMode"));
-    drawBox(hideShiftBox, toggle("HideShiftIndicator"));
-    drawBox(hideTyreBox, toggle("HideTyreIndicator"));
+    drawBox(clockBox, toggle(keys::ShowClock.name));
+    drawPair(clockFormat, toggle(keys::Clock24Hour.name));
+    drawBox(keepAliveBox, toggle(keys::UDPCompatibilityMode.name));
+    drawBox(legacyBox, toggle(keys::LegacyNetworkMode.name));
+    drawBox(hideShiftBox, toggle(keys::HideShiftIndicator.name));
+    drawBox(hideTyreBox, toggle(keys::HideTyreIndicator.name));
     drawBeep();
     drawGap();
-    drawBox(readPBsBox, toggle("ReadPBsFromGame"));
-    drawBox(asciiBox, toggle("useAsciiStrings"));
-    drawPair(tyreWear, toggle("halfTyreWear"));
+    drawBox(readPBsBox, toggle(keys::ReadPBsFromGame.name));
+    drawBox(asciiBox, toggle(keys::UseAsciiStrings.name));
+    drawPair(tyreWear, toggle(keys::HalfTyreWear.name));
 
     for (const SliderRow& row : sliders_) {
         if (row.slider == nullptr)
@@ -396,13 +397,13 @@ bool OptionsTabs::touchEnded(const DisplayObject* target)
         drawPair(p, on);
         return true;
     };
-    if (choose(speed, "useMph")) {
-        useKph_ = !toggle("useMph");
+    if (choose(speed, keys::UseMph.name)) {
+        useKph_ = !toggle(keys::UseMph.name);
         labelSpeeds();
         return true;
     }
-    if (choose(pressure, "useBar") || choose(temperature, "useDegF") || choose(clockFormat, "24HourClock") ||
-        choose(tyreWear, "halfTyreWear"))
+    if (choose(pressure, keys::UseBar.name) || choose(temperature, keys::UseDegF.name) ||
+        choose(clockFormat, keys::Clock24Hour.name) || choose(tyreWear, keys::HalfTyreWear.name))
         return true;
     for (const PageRow& row : pages) {
         if (target == row.name || target == row.box) {
@@ -411,12 +412,12 @@ bool OptionsTabs::touchEnded(const DisplayObject* target)
             return true;
         }
     }
-    const std::pair<DisplaySprite*, const char*> boxes[] = {{clockBox, "ShowClock"},
-                                                            {keepAliveBox, "UDPCompatibilityMode"},
-                                                            {legacyBox, "legacyNetworkMode"},
-                                                            {hideShiftBox, "HideShiftIndicator"},
-                                                            {hideTyreBox, "HideTyreIndicator"},
-                                                            {asciiBox, "useAsciiStrings"}};
+    const std::pair<DisplaySprite*, std::string> boxes[] = {{clockBox, keys::ShowClock.name},
+                                                            {keepAliveBox, keys::UDPCompatibilityMode.name},
+                                                            {legacyBox, keys::LegacyNetworkMode.name},
+                                                            {hideShiftBox, keys::HideShiftIndicator.name},
+                                                            {hideTyreBox, keys::HideTyreIndicator.name},
+                                                            {asciiBox, keys::UseAsciiStrings.name}};
     for (const auto& [box, key] : boxes) {
         if (target == box) {
             flip(key);
@@ -425,18 +426,18 @@ bool OptionsTabs::touchEnded(const DisplayObject* target)
         }
     }
     if (target == beepBox || target == soundABox || target == soundBBox) {
-        flip(target == beepBox ? "EnableShiftBeep" : "ShiftBeepSoundB");
+        flip(target == beepBox ? keys::EnableShiftBeep.name : keys::ShiftBeepSoundB.name);
         drawBeep();
         return true;
     }
     if (target == trackingBox || target == trackingCaption) {
-        flip("manualMapTracking");
+        flip(keys::ManualMapTracking.name);
         drawMapDimming();
         return true;
     }
     if (target == readPBsBox) {
-        flip("ReadPBsFromGame");
-        const bool on = toggle("ReadPBsFromGame");
+        flip(keys::ReadPBsFromGame.name);
+        const bool on = toggle(keys::ReadPBsFromGame.name);
         drawBox(readPBsBox, on);
         if (on) {
             alerts_.showAlert("Warning",
@@ -448,7 +449,7 @@ bool OptionsTabs::touchEnded(const DisplayObject* target)
     }
     for (int i = 0; i < 4; ++i) {
         if (target == gapChoices[static_cast<std::size_t>(i)]) {
-            config_.setValue("ShowGapRelativeTo", i);
+            config_.setValue(keys::ShowGapRelativeTo.name, i);
             drawGap();
             return true;
         }
