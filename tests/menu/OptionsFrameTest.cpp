@@ -131,7 +131,7 @@ TEST_F(OptionsTest, APageChangeWithinTheRelaysWaitLeavesNoOverlay)
 {
     start();
     showRelay({{"page", PAGE_CAR}});
-    t.time.advance(60);
+    t.time.advance(95); // the relay's removal, 10 ms after its hide, would come after its 100 ms
     t.scenes.gotoScene(OTHER, {platform::SceneEffect::None, 0, {}});
     t.time.advance(200);
     EXPECT_EQ(t.current(), OTHER);

@@ -297,3 +297,37 @@ TEST_F(OptionsTest, ResetPBsAsksAndClearsTheSelectedGameOnly)
 
 } // namespace
 } // namespace velkor::menu
+
+namespace velkor::menu {
+namespace {
+
+// The sliders map touches from the stage centre: dragging a thumb to the track's right end gives the highest value
+// on the reference screen and on a wider one, and OK stores it.
+TEST(OptionsSliderTouch, ADragToTheTracksEndGivesTheHighestValueOnEveryScreen)
+{
+    for (const QSize size : {QSize(960, 640), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        testing::OptionsRig r;
+        r.t.stage.setScreenSize(size);
+        r.t.display.setPixelsPerUnit(r.t.stage.devicePixelsPerContentUnit());
+        r.start();
+        OptionsPage* o = r.open({{"page", PAGE_LITEHUD}});
+        widgets::UIControl_Slider* s = o->tabs().slider(keys::FuelWarningLapsLeft.name);
+        const QPointF from = testing::centreOf(s->thumb());
+        const QPointF end = s->track()->localToContent(QPointF(s->track()->boundingRect().right(), 0));
+        r.t.input.touch(platform::TouchPhase::Began, 1, from);
+        r.t.input.touch(platform::TouchPhase::Moved, 1, end + QPointF(20, 0));
+        r.t.input.touch(platform::TouchPhase::Ended, 1, end + QPointF(20, 0));
+        EXPECT_EQ(s->getValue(), 10);
+        r.t.input.touch(platform::TouchPhase::Began, 1, testing::centreOf(s->thumb()));
+        r.t.input.touch(platform::TouchPhase::Moved, 1, s->track()->localToContent(QPointF(0, 0)));
+        r.t.input.touch(platform::TouchPhase::Ended, 1, s->track()->localToContent(QPointF(0, 0)));
+        const double middle = s->getValue();
+        EXPECT_NEAR(middle, 5.5, 0.51) << "the middle of the track";
+        r.ok();
+        EXPECT_EQ(r.config().getValue(keys::FuelWarningLapsLeft), middle);
+    }
+}
+
+} // namespace
+} // namespace velkor::menu
