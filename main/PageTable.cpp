@@ -6,7 +6,7 @@
 #include "dashboards/RacePage.h"
 #include "dashboards/VehiclePage.h"
 #include "menu/MainMenuPage.h"
-#include "menu/OptionsPageStandIn.h"
+#include "menu/OptionsPage.h"
 #include "menu/OptionsRelayScene.h"
 
 #include <string>
@@ -109,10 +109,9 @@ std::vector<PageRow> makeTable()
                     [](AppServices& s, const PageTraits& traits) {
                         return std::make_unique<menu::OptionsRelayScene>(s, traits);
                     }});
-    rows.push_back({scenes::OptionsPage, quietScreen(scenes::OptionsPage, "[OptionsPage]"),
-                    [](AppServices& s, const PageTraits& traits) {
-                        return std::make_unique<menu::OptionsPageStandIn>(s, traits);
-                    }});
+    rows.push_back(
+        {scenes::OptionsPage, quietScreen(scenes::OptionsPage, "[OptionsPage]"),
+         [](AppServices& s, const PageTraits& traits) { return std::make_unique<menu::OptionsPage>(s, traits); }});
     return rows;
 }
 

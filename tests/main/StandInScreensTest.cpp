@@ -8,7 +8,6 @@
 #include "app/Frame.h"
 #include "app/TapLabel.h"
 #include "dashboards/DashboardPageStandIn.h"
-#include "menu/OptionsPageStandIn.h"
 #include "model/Constants.h"
 #include "model/TelemetryHub.h"
 
@@ -21,63 +20,6 @@ namespace {
 
 using dashboards::DashboardPageStandIn;
 using test::TestApp;
-
-/// The log lines that contain any of `parts`, in order.
-std::vector<std::string> linesWith(const test::LogCapture& log, const std::vector<std::string>& parts)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : log.lines) {
-        for (const std::string& p : parts) {
-            if (line.find(p) != std::string::npos) {
-                out.push_back(line);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-TEST(StandInScreens, OptionsVisitGivesTheParentTwoOverlayPairsWithTheRefreshBeforeTheSecondEnd)
-{
-    TestApp t;
-    t.storeSettings({{"NextPagePadType", "Keyboard"}, {"NextPagePadValue", "n"}});
-    t.start({"android", false});
-    t.app->frame().SetInterface(INTERFACE_F12016);
-    t.app->frame().processSignalFunc(SIGNAL_RACE_PAGE);
-    auto* page = t.sceneAs<dashboards::RacePage>("racePage");
-    ASSERT_NE(page, nullptr);
-    ASSERT_EQ(t.app->frame().keyMap().size(), 1u);
-    ASSERT_EQ(page->car().speedUnit->text(), "km/h");
-
-    t.log.lines.clear();
-    t.tap({40, 600}); // the race page's options icon, 40 in from the left and bottom edges
-    EXPECT_EQ(t.scenes.overlayName(), "loadingOptionsPage");
-    t.time.advance(100);
-    EXPECT_EQ(t.scenes.overlayName(), "optionsPage");
-    EXPECT_EQ(t.scenes.overlay()->params(), (nlohmann::json{{"page", PAGE_CAR}}));
-    EXPECT_TRUE(t.app->frame().keyMap().empty()); // the key capture starts from an empty map
-
-    // Touches do not reach the page beneath the modal overlay.
-    t.tap({480, 600});
-    t.time.advance(10);
-    EXPECT_EQ(t.current(), "racePage");
-
-    auto* options = t.sceneAs<menu::OptionsPageStandIn>("optionsPage");
-    ASSERT_NE(options, nullptr);
-    t.app->config().setToggle(keys::UseMph, true); // as the overlay stores a toggle the moment it changes
-    t.tap(options->okButton()->contentCentre());
-    t.time.advance(99);
-    EXPECT_EQ(t.scenes.overlayName(), "optionsPage");
-    t.time.advance(1);
-    EXPECT_EQ(t.scenes.overlayName(), "");
-    EXPECT_EQ(linesWith(t.log, {"config pressed", "Data processor using device group 0"}),
-              (std::vector<std::string>{"config pressed", "Data processor using device group 0"}));
-    EXPECT_EQ(page->car().speedUnit->text(), "mph") << "the page re-read its settings when the overlay ended";
-    EXPECT_EQ(t.app->frame().keyMap().size(), 1u); // refilled by the hub's refresh
-    t.time.advance(100);
-    EXPECT_EQ(t.scenes.scene("loadingOptionsPage"), nullptr);
-    EXPECT_EQ(t.scenes.scene("optionsPage"), nullptr);
-}
 
 TEST(StandInScreens, PagesTurnOnTapsButNotOnSwipesAndStepLayoutsBySignal)
 {
