@@ -12,6 +12,7 @@
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 #include "platform/DisplayImage.h"
+#include "platform/DisplayRect.h"
 #include "platform/DisplaySprite.h"
 #include "platform/DisplayText.h"
 #include "platform/InputEvents.h"
@@ -42,6 +43,7 @@ constexpr double kPlayerPinAlpha = 0.8;
 constexpr double kPinCaptionSize = 20;
 constexpr double kSessionTextSize = 28;
 constexpr double kMargin = 10;
+constexpr double kBoxPad = 4;
 constexpr double kSliderRight = 40;
 constexpr double kSliderTop = 100;
 
@@ -118,6 +120,12 @@ void MapPage::buildPage()
     makePin(kPlayerPin, kPlayerPinAlpha, QString(), playerPin_, playerCaption_);
     makePin(kLeaderPin, 1, QStringLiteral("Leader"), leaderPin_, leaderCaption_);
 
+    // A dark box keeps the white text readable over the outline in the follow views.
+    sessionBox_ = new platform::DisplayRect(raceposLayer_, 0, 0, 0, kSessionTextSize + 2 * kBoxPad);
+    sessionBox_->setAnchor(0, 0);
+    sessionBox_->setFillColor(Color{0, 0, 0, 0.6});
+    sessionBox_->setPosition(-g.HALF_WIDTH + kMargin - kBoxPad, -g.HALF_HEIGHT + kMargin - kBoxPad);
+    sessionBox_->setVisible(false);
     sessionText_ = new DisplayText(raceposLayer_, display, QString(), textFont, kSessionTextSize);
     sessionText_->setAnchor(0, 0);
     sessionText_->setPosition(-g.HALF_WIDTH + kMargin, -g.HALF_HEIGHT + kMargin);
@@ -338,8 +346,10 @@ void MapPage::processUpdate(Telemetry& telemetry)
     else
         text = sessionName_ + " Lap " + std::to_string(telemetry.lap);
     const QString q = QString::fromStdString(text);
-    if (sessionText_->text() != q)
+    if (sessionText_->text() != q) {
         sessionText_->setText(q);
+        sessionBox_->setWidth(sessionText_->naturalWidth() + 2 * kBoxPad);
+    }
 
     double zoom = pzScale_;
     markerScale_ = 1;
@@ -429,6 +439,7 @@ void MapPage::onMapState(bool drawn)
 {
     setShown(tracker_, drawn);
     setShown(sessionText_, drawn);
+    setShown(sessionBox_, drawn);
     if (!drawn) {
         for (platform::DisplayObject* o :
              {static_cast<platform::DisplayObject*>(playerPin_), static_cast<platform::DisplayObject*>(playerCaption_),

@@ -17,6 +17,7 @@ class CursorAutoHide;
 namespace velkor::platform {
 class DisplayGroup;
 class DisplayImage;
+class DisplayRect;
 class DisplaySprite;
 class DisplayText;
 } // namespace velkor::platform
@@ -141,6 +142,7 @@ private:
     platform::DisplaySprite* tracker_ = nullptr;
     platform::DisplayImage* cog_ = nullptr;
     platform::DisplayText* sessionText_ = nullptr;
+    platform::DisplayRect* sessionBox_ = nullptr;
     widgets::UIControl_Slider* slider_ = nullptr;
 
     bool autoTrack_ = false;
