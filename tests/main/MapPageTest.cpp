@@ -14,6 +14,7 @@
 #include "platform/DisplayImage.h"
 #include "platform/DisplaySprite.h"
 #include "platform/DisplayText.h"
+#include "platform/InputEvents.h"
 #include "platform/Snapshot.h"
 #include "widgets/UIControl_Slider.h"
 
@@ -34,8 +35,8 @@ constexpr double kRadiusX = 400;
 constexpr double kRadiusZ = 250;
 constexpr int kCars = 20;
 
-/// The oval's map file: 120 points round an ellipse.
-std::string ovalMap()
+/// The oval's map file: 120 points round an ellipse, with `extra` members.
+std::string ovalMap(const std::string& extra = "")
 {
     std::string xs = "[";
     std::string zs = "[";
@@ -44,7 +45,7 @@ std::string ovalMap()
         xs += (i ? "," : "") + std::to_string(kRadiusX * std::cos(a));
         zs += (i ? "," : "") + std::to_string(kRadiusZ * std::sin(a));
     }
-    return "{\"map\":{\"x\":" + xs + "],\"z\":" + zs + "]}}";
+    return "{\"map\":{\"x\":" + xs + "],\"z\":" + zs + "]}" + extra + "}";
 }
 
 QPointF centre(platform::DisplayObject* object)
@@ -58,13 +59,13 @@ protected:
     /// Starts the app on `platformName` with `settings`, a running F1 2016 session on the oval (or a track
     /// without a map file) and the map page on screen.
     void start(const std::string& platformName = "linux", nlohmann::json settings = nlohmann::json::object(),
-               bool withMap = true)
+               bool withMap = true, const std::string& mapExtra = "")
     {
         if (withMap) {
             QDir().mkpath(resources.filePath("maps/f12016"));
             QFile file(resources.filePath("maps/f12016/oval.vmap"));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray::fromStdString(ovalMap()));
+            file.write(QByteArray::fromStdString(ovalMap(mapExtra)));
         }
         QStringList roots{resources.path()};
         roots << platform::AssetDirectory::standard().roots();
@@ -202,6 +203,33 @@ TEST_F(MapPageTest, FollowAndRotatePutThePlayerAtTheCentreWithUprightPins)
     update();
     EXPECT_FALSE(page->leaderPin()->isVisible());
     EXPECT_DOUBLE_EQ(page->marker(5)->x(), m.player.get(5)->x * page->mapView().xSign());
+}
+
+TEST_F(MapPageTest, AFlippedMapTurnsByTheHeadingPlus180AndTheSecondaryButtonStepsTheView)
+{
+    start("linux", {{"useAutoTrack", true}, {"useAutoOrientation", true}}, true, ",\"options\":{\"flipY\":true}");
+    ASSERT_EQ(page->mapView().zSign(), -1);
+    model().orientation = 30;
+    update();
+    EXPECT_DOUBLE_EQ(page->mapTopLayer()->rotation(), 210);
+    EXPECT_DOUBLE_EQ(page->playerPin()->rotation(), -210);
+    EXPECT_NEAR(page->mapLayer()->y(), model().player.get(3)->z * page->mapLayer()->xScale(), 1e-9);
+
+    // The secondary button's release after its press steps the view; a move with it up does nothing more.
+    platform::MouseEvent press;
+    press.type = platform::MouseEventType::Down;
+    press.secondaryDown = true;
+    t.input.mouse(press);
+    EXPECT_EQ(page->tracker()->frame(), 3);
+    platform::MouseEvent release;
+    release.type = platform::MouseEventType::Up;
+    t.input.mouse(release);
+    EXPECT_EQ(page->tracker()->frame(), 1);
+    EXPECT_FALSE(stored("useAutoTrack"));
+    EXPECT_DOUBLE_EQ(page->mapTopLayer()->rotation(), 0);
+    platform::MouseEvent move;
+    t.input.mouse(move);
+    EXPECT_EQ(page->tracker()->frame(), 1);
 }
 
 TEST_F(MapPageTest, SessionTextsAndTheOneCarRace)
