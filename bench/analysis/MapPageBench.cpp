@@ -171,6 +171,7 @@ void BM_MapPageRender1920x1080(benchmark::State& state)
 }
 BENCHMARK(BM_MapPageRender1920x1080)
     ->Arg(0)
+    ->Arg(1)
     ->Arg(2)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
