@@ -1,5 +1,6 @@
 #include "main/PageTable.h"
 
+#include "analysis/MapPage.h"
 #include "app/SceneNames.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
@@ -94,8 +95,11 @@ std::vector<PageRow> makeTable()
         {scenes::TimingPage, standInTraits(scenes::TimingPage, PAGE_TIMING, false, true, true), standIn("Timing")});
     rows.push_back(
         {scenes::GraphPage, standInTraits(scenes::GraphPage, PAGE_GRAPH, false, true, false), standIn("Graphs")});
-    rows.push_back(
-        {scenes::MapPage, standInTraits(scenes::MapPage, PAGE_MAP, false, true, true), standIn("Track Map")});
+    rows.push_back({scenes::MapPage, analysis::MapPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+                        analysis::MapPage::Cursor cursor{&s.cursor, [&g = s.globals] { return g.bCursorHidden; }};
+                        return std::make_unique<analysis::MapPage>(screens::screenServices(s), traits,
+                                                                   std::move(cursor));
+                    }});
     // The other screens.
     rows.push_back({scenes::MainMenuPage, quietScreen(scenes::MainMenuPage, "[MAINMENU]"),
                     [](AppServices& s, const PageTraits&) { return std::make_unique<menu::MainMenuPage>(s); }});

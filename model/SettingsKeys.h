@@ -252,6 +252,10 @@ inline const Toggle ReadPBsFromGame{"ReadPBsFromGame", {}, {5, "read personal be
 // Track map automatic zoom (tab 4): speeds in percent, zooms and marker sizes as factors (the sliders show
 // percent).
 inline const Toggle ManualMapTracking{"manualMapTracking", {}, {4, "automatic tracking"}};
+// Track map page: the view mode (both off: static) and the manual zoom as a factor of the map layer.
+inline const Toggle UseAutoTrack{"useAutoTrack"};
+inline const Toggle UseAutoOrientation{"useAutoOrientation"};
+inline const Value PinchZoomScale{"PinchZoomScale", 1, SettingType::Number};
 inline const Value MapMinAutoSpeed{"MapMinAutoSpeed", 30, SettingType::Number,
                                    Range{0, 100, 5},  {}, {4, "minimum, speed"}};
 inline const Value MapMaxAutoZoom{"MapMaxAutoZoom",   4,  SettingType::Number,

@@ -93,6 +93,14 @@ inline double processCpuMs()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+/// The asset directory of a rig: `root` before the standard places.
+inline platform::AssetDirectory benchAssets(const QString& root)
+{
+    QStringList roots{root};
+    roots << platform::AssetDirectory::standard().roots();
+    return platform::AssetDirectory(roots);
+}
+
 /// The real hub, frame and scene manager over a fake clock, idle network parts and fake sounds, on a 16:9 screen of
 /// 1920 x 1080 pixels; a page rig registers its page and fills the model.
 struct PageBenchApp
@@ -126,7 +134,8 @@ struct PageBenchApp
     DataProcessor hub{app, HubParts{core, receiver, packets, companion, {}}};
     Frame frame{app, hub};
     platform::FakeSoundService sounds;
-    platform::DisplayContext display{platform::AssetDirectory::standard(), 1080.0 / 640.0};
+    /// Assets from the rig's own folder first (a page may put files there), then the standard places.
+    platform::DisplayContext display{benchAssets(dir.path()), 1080.0 / 640.0};
     FrameContext globals;
     platform::SceneManager scenes{stage, time, transitions};
 };
