@@ -29,6 +29,8 @@ SessionFiles::SessionFiles(const QString& documentsDir)
 SessionFiles::Found SessionFiles::loadSession(SessionRecord& out)
 {
     out.reset();
+    // A kill between writing and renaming leaves the temporary behind.
+    QFile::remove(sessionPath_ + ".tmp");
     QFile file(sessionPath_);
     if (!file.exists())
         return Found::Missing;
@@ -49,6 +51,7 @@ SessionFiles::Found SessionFiles::loadPending(std::vector<SessionRecord>& out, b
 {
     out.clear();
     wasEmpty = false;
+    pending_.removeStaleTemporaries();
     const std::optional<QByteArray> text = pending_.read();
     if (!text) {
         if (QFile::exists(pending_.path())) {
