@@ -84,6 +84,49 @@ std::string SessionFiles::recordText(const nlohmann::json& record)
     return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+void SessionFiles::appendArray(const nlohmann::json& array, ArrayText& cache, std::string& out)
+{
+    out.push_back('[');
+    if (cache.items.size() > array.size())
+        cache.items.resize(array.size());
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const nlohmann::json& item = array[i];
+        if (i >= cache.items.size())
+            cache.items.emplace_back(item, recordText(item));
+        else if (cache.items[i].first != item)
+            cache.items[i] = {item, recordText(item)};
+        if (i > 0)
+            out.push_back(',');
+        out += cache.items[i].second;
+    }
+    out.push_back(']');
+}
+
+std::string SessionFiles::sessionText(const nlohmann::json& record)
+{
+    if (!record.is_object())
+        return recordText(record);
+    std::string out;
+    out.reserve(lapText_.items.size() * 1200 + resultText_.items.size() * 5000 + 4096);
+    out.push_back('{');
+    bool first = true;
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        if (!first)
+            out.push_back(',');
+        first = false;
+        out += recordText(nlohmann::json(it.key()));
+        out.push_back(':');
+        if (it.key() == "lapData" && it->is_array())
+            appendArray(*it, lapText_, out);
+        else if (it.key() == "resultsData" && it->is_array())
+            appendArray(*it, resultText_, out);
+        else
+            out += recordText(*it);
+    }
+    out.push_back('}');
+    return out;
+}
+
 std::string SessionFiles::latin1ToUtf8(const std::string& text)
 {
     std::string out;
@@ -140,7 +183,7 @@ bool SessionFiles::replaceByRename(const QByteArray& content)
 
 bool SessionFiles::writeSession(const nlohmann::json* session)
 {
-    const QByteArray content = session ? QByteArray::fromStdString(recordText(*session)) : QByteArray();
+    const QByteArray content = session ? QByteArray::fromStdString(sessionText(*session)) : QByteArray();
     if (!replaceByRename(content)) {
         logLine("vlCloud_persistSessionData - Could not save lSessionData to disk!");
         return false;

@@ -60,11 +60,24 @@ public:
     const QString& sessionPath() const { return sessionPath_; }
     const QString& pendingPath() const { return pending_.path(); }
 
+    /// The session file's text of `record`, the same as recordText, reusing the text of the laps and results
+    /// that did not change since the last call (the record is rewritten at every update, and most of it stays).
+    std::string sessionText(const nlohmann::json& record);
+
 private:
+    /// The text of each element of one array as last written, with the value it was made from.
+    struct ArrayText
+    {
+        std::vector<std::pair<nlohmann::json, std::string>> items;
+    };
+    static void appendArray(const nlohmann::json& array, ArrayText& cache, std::string& out);
+
     bool replaceByRename(const QByteArray& content);
 
     QString sessionPath_;
     bool sessionDamaged_ = false;
+    ArrayText lapText_;
+    ArrayText resultText_;
     AtomicFile pending_;
 };
 

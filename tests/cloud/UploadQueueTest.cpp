@@ -361,5 +361,29 @@ TEST_F(UploadQueueTest, FilesReadBackAreWrittenAgainByteIdentical)
     EXPECT_EQ(fileText(SessionFiles::SESSION_FILE), current);
 }
 
+TEST_F(UploadQueueTest, SessionTextReusingUnchangedPartsIsTheWholeText)
+{
+    auto s = session(1);
+    (*s)["resultsData"] = nlohmann::json::array({{{"position", 1}, {"driverNameB64", "QQ=="}}, {{"position", 2}}});
+    // Each step changes, adds or removes laps or results; the text must always be the record's own.
+    const std::vector<std::function<void(nlohmann::json&)>> steps = {
+        [](nlohmann::json&) {},
+        [](nlohmann::json& r) {
+            r["lapData"].push_back({{"lap", 2}, {"lapTime", "81.000"}});
+        },
+        [](nlohmann::json& r) { r["lapData"][0]["fuelUsage"] = 3.0; },
+        [](nlohmann::json& r) { std::swap(r["resultsData"][0], r["resultsData"][1]); },
+        [](nlohmann::json& r) { r["resultsData"].erase(1); },
+        [](nlohmann::json& r) { r["resultsData"] = nlohmann::json::array(); },
+        [](nlohmann::json& r) { r["submitted"] = true; },
+        [](nlohmann::json& r) { r["lapData"] = "not an array"; },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i](*s);
+        EXPECT_EQ(files->sessionText(*s), SessionFiles::recordText(*s));
+    }
+}
+
 } // namespace
 } // namespace velkor::cloud
