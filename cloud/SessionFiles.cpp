@@ -1,6 +1,7 @@
 #include "cloud/SessionFiles.h"
 
 #include "base/Log.h"
+#include "cloud/JsonField.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +147,7 @@ std::string SessionFiles::latin1ToUtf8(const std::string& text)
 std::string SessionFiles::uploadBody(const nlohmann::json& record)
 {
     std::string body = recordText(record);
-    const std::string game = record.value("gameInterface", std::string());
+    const std::string game = field(record, "gameInterface", std::string());
     if (game == "PCARS" || game == "RF2")
         body = latin1ToUtf8(body);
     return body;

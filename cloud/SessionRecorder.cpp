@@ -1,6 +1,7 @@
 #include "cloud/SessionRecorder.h"
 
 #include "base/Log.h"
+#include "cloud/JsonField.h"
 #include "cloud/SessionResults.h"
 #include "cloud/UploadQueue.h"
 #include "model/SettingsKeys.h"
@@ -25,7 +26,7 @@ std::string base64(const std::string& text)
 
 std::string threeDecimals(double seconds)
 {
-    char buffer[64];
+    char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%.3f", std::isfinite(seconds) ? seconds : 0.0);
     return buffer;
 }
@@ -90,9 +91,9 @@ std::string SessionRecorder::checkText(std::int64_t sessionId, int lap, int posi
 std::string SessionRecorder::checksum(int lap, int position, const nlohmann::json& lapRecord) const
 {
     const std::string text =
-        checkText(session_->value("sessionID", std::int64_t(0)), lap, position, lapRecord["sector1"].get<std::string>(),
-                  lapRecord["sector2"].get<std::string>(), lapRecord["sector3"].get<std::string>(),
-                  lapRecord["lapTime"].get<std::string>());
+        checkText(field(*session_, "sessionID", std::int64_t(0)), lap, position,
+                  lapRecord["sector1"].get<std::string>(), lapRecord["sector2"].get<std::string>(),
+                  lapRecord["sector3"].get<std::string>(), lapRecord["lapTime"].get<std::string>());
     const std::uint64_t start = settingNumber(deps_.settings, keys::CloudChecksumStart, 0, 2147483646);
     const std::uint64_t modulus = settingNumber(deps_.settings, keys::CloudChecksumModulus, 2, 2147483647);
     return std::to_string(checksumHash(text, start, modulus)) + "-" + text + "-" + std::to_string(deps_.clock());
@@ -165,7 +166,7 @@ void SessionRecorder::onIdleTimer()
         deps_.queue.idle = true;
         return;
     }
-    if (!session_ || deps_.queue.lastQueuedSessionId == session_->value("sessionID", std::int64_t(0)))
+    if (!session_ || deps_.queue.lastQueuedSessionId == field(*session_, "sessionID", std::int64_t(0)))
         return;
     queueCompletedSession();
     deps_.queue.idle = true;
@@ -254,10 +255,10 @@ void SessionRecorder::updateSession(const Telemetry& t)
     processInit(t);
     s["numPlayersStart"] = t.numPlayers;
     s["positionStart"] = t.pos;
-    if (s.value("sessionDurationLaps", 0) == 0 && t.numLaps > 0)
+    if (field(s, "sessionDurationLaps", 0) == 0 && t.numLaps > 0)
         s["sessionDurationLaps"] = std::min(t.numLaps, 999);
-    if (s.value("sessionDurationMins", 0) == 0 && t.timeLeft > 0 && std::isfinite(t.timeLeft)) {
-        const bool f12018 = s.value("gameInterface", std::string()) == "F12018";
+    if (field(s, "sessionDurationMins", 0) == 0 && t.timeLeft > 0 && std::isfinite(t.timeLeft)) {
+        const bool f12018 = field(s, "gameInterface", std::string()) == "F12018";
         s["sessionDurationMins"] = sessionMinutes(t.timeLeft, f12018 ? 60.0 : 300.0);
     }
     if (t.abs > 0)
@@ -268,7 +269,8 @@ void SessionRecorder::updateSession(const Telemetry& t)
         s["esc"] = true;
     s["startingTempAmbient"] = t.vlTempAmbC;
     s["startingTempTrack"] = t.vlTempTrkC;
-    s["startingFuelLevel"] = std::isfinite(t.fuelLevel) ? static_cast<std::int64_t>(std::ceil(t.fuelLevel)) : 0;
+    s["startingFuelLevel"] =
+        std::isfinite(t.fuelLevel) ? static_cast<std::int64_t>(std::clamp(std::ceil(t.fuelLevel), -1e9, 1e9)) : 0;
     s["startingWingFront"] = t.fWing;
     s["startingWingRear"] = t.rWing;
     s["startingRideHeightFL"] = t.flRideHeight;
@@ -301,26 +303,26 @@ void SessionRecorder::processUpdate(Telemetry& t)
         fuelPending_.reset();
     }
 
-    if (s.value("sessionType", 0) == 0) {
-        const bool f12018 = s.value("gameInterface", std::string()) == "F12018";
+    if (field(s, "sessionType", 0) == 0) {
+        const bool f12018 = field(s, "gameInterface", std::string()) == "F12018";
         if (f12018 ||
             (t.lap > 0 && t.speed >= 10 && t.pitMode == 0 && !t.pitLimiter && t.vlFLTempC > 0 && t.vlFLTempC != 80.0))
             updateSession(t);
     }
 
-    if (!s.value("chequeredFlag", false) && (t.raceState == RACESTATE_FINISHED || t.flag == FLAG_COLOUR_CHEQUERED)) {
+    if (!field(s, "chequeredFlag", false) && (t.raceState == RACESTATE_FINISHED || t.flag == FLAG_COLOUR_CHEQUERED)) {
         s["chequeredFlag"] = true;
-        if (s.value("playerNameB64", std::string()).empty() && !t.playerName.empty())
+        if (field(s, "playerNameB64", std::string()).empty() && !t.playerName.empty())
             s["playerNameB64"] = base64(t.playerName);
-        if (s.value("carNameB64", std::string()).empty() && !t.carName.empty()) {
+        if (field(s, "carNameB64", std::string()).empty() && !t.carName.empty()) {
             s["carNameB64"] = base64(t.carName);
             s["carClassB64"] = base64(t.carClass);
         }
-        if (s.value("trackNameB64", std::string()).empty() && !t.trackName.empty()) {
+        if (field(s, "trackNameB64", std::string()).empty() && !t.trackName.empty()) {
             s["trackNameB64"] = base64(t.trackName);
             s["trackVarB64"] = base64(t.trackVar);
         }
-        if (s.value("trackLen", 0.0) == 0 && t.trackLen > 0)
+        if (field(s, "trackLen", 0.0) == 0 && t.trackLen > 0)
             s["trackLen"] = t.trackLen;
     }
 
@@ -352,9 +354,9 @@ void SessionRecorder::processUpdate(Telemetry& t)
     if (updateCount_ >= SessionResults::MIN_UPDATES) {
         if (t.sessionState == SESSION_RACE) {
             const PlayerRecord* leader = t.carAtPosition(1);
-            if ((leader && leader->finished) || s.value("chequeredFlag", false))
+            if ((leader && leader->finished) || field(s, "chequeredFlag", false))
                 results_->updateResultsRace(t, s);
-        } else if (s.value("chequeredFlag", false)) {
+        } else if (field(s, "chequeredFlag", false)) {
             results_->updateResultsPracQualTT(t, s);
         }
     }
@@ -376,7 +378,7 @@ void SessionRecorder::addLap(int lapNum, double lapTime, double s1, double s2, d
         return;
     }
     nlohmann::json& s = *session_;
-    const std::string game = s.value("gameInterface", std::string());
+    const std::string game = field(s, "gameInterface", std::string());
     const auto existing = lapIndex_.find(lapNum);
     if (existing != lapIndex_.end() && game != "F12017" && game != "F12018")
         return;
@@ -426,11 +428,11 @@ void SessionRecorder::addLap(int lapNum, double lapTime, double s1, double s2, d
     if (lapNum > 1) {
         const auto previous = lapIndex_.find(lapNum - 1);
         if (previous != lapIndex_.end())
-            lap["pitOut"] = s["lapData"][previous->second].value("pitIn", false);
+            lap["pitOut"] = field(s["lapData"][previous->second], "pitIn", false);
     }
     lap["checksum"] = checksum(lapNum, t.pos, lap);
 
-    s["lapsCompleted"] = s.value("lapsCompleted", 0) + 1;
+    s["lapsCompleted"] = field(s, "lapsCompleted", 0) + 1;
     s["valid"] = true;
     nlohmann::json& laps = s["lapData"];
     if (existing != lapIndex_.end() && existing->second < laps.size()) {

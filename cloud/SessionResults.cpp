@@ -1,5 +1,6 @@
 #include "cloud/SessionResults.h"
 
+#include "cloud/JsonField.h"
 #include "model/Constants.h"
 #include "model/Telemetry.h"
 
@@ -36,7 +37,7 @@ int runningCount(const Telemetry& t)
 
 int lapsOf(const nlohmann::json& record)
 {
-    return record.value("lapsCompleted", 0);
+    return field(record, "lapsCompleted", 0);
 }
 
 } // namespace
@@ -127,7 +128,7 @@ void SessionResults::updateResultsRace(Telemetry& t, nlohmann::json& session)
     };
     std::vector<nlohmann::json> finishers;
     for (const nlohmann::json& record : session["resultsData"]) {
-        if (record.value("finished", false))
+        if (field(record, "finished", false))
             finishers.push_back(record);
     }
     const int count = runningCount(t);
@@ -167,17 +168,17 @@ void SessionResults::updateResultsRace(Telemetry& t, nlohmann::json& session)
         std::stable_sort(finishers.begin(), finishers.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
             if (lapsOf(a) != lapsOf(b))
                 return lapsOf(a) > lapsOf(b);
-            const double ta = a.value("raceTime", 0.0);
-            const double tb = b.value("raceTime", 0.0);
+            const double ta = field(a, "raceTime", 0.0);
+            const double tb = field(b, "raceTime", 0.0);
             if (ta != tb)
                 return ta < tb;
-            return a.value("position", 0) < b.value("position", 0);
+            return field(a, "position", 0) < field(b, "position", 0);
         });
         for (std::size_t i = 0; i < finishers.size(); ++i)
             finishers[i]["position"] = static_cast<int>(i) + 1;
     }
     for (const nlohmann::json& record : finishers)
-        processed.insert(record.value("driverNameB64", std::string()));
+        processed.insert(field(record, "driverNameB64", std::string()));
 
     nlohmann::json results = nlohmann::json::array();
     for (nlohmann::json& record : finishers)
@@ -199,7 +200,7 @@ void SessionResults::updateResultsRace(Telemetry& t, nlohmann::json& session)
                 return lapsOf(a.record) > lapsOf(b.record);
             if (a.lapDist != b.lapDist)
                 return a.lapDist > b.lapDist;
-            return a.record.value("position", 0) < b.record.value("position", 0);
+            return field(a.record, "position", 0) < field(b.record, "position", 0);
         });
         int position = static_cast<int>(results.size());
         for (Running& car : running) {
@@ -213,7 +214,7 @@ void SessionResults::updateResultsRace(Telemetry& t, nlohmann::json& session)
 void SessionResults::updateResultsPracQualTT(Telemetry& t, nlohmann::json& session)
 {
     const bool timeTrial =
-        session.value("gameInterface", std::string()) == "F12018" && t.sessionState == SESSION_TIME_ATTACK;
+        field(session, "gameInterface", std::string()) == "F12018" && t.sessionState == SESSION_TIME_ATTACK;
     const int count = runningCount(t);
     nlohmann::json results = nlohmann::json::array();
     for (int place = 1; place <= count; ++place) {

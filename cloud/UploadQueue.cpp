@@ -1,6 +1,7 @@
 #include "cloud/UploadQueue.h"
 
 #include "base/Log.h"
+#include "cloud/JsonField.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsView.h"
 
@@ -53,13 +54,13 @@ bool UploadQueue::queueCompletedSession(const SessionRecord& session)
     const bool hasLaps = record.contains("lapData") && record["lapData"].is_array() && !record["lapData"].empty();
     const bool hasResults =
         record.contains("resultsData") && record["resultsData"].is_array() && !record["resultsData"].empty();
-    if (record.value("sessionType", 0) == 0 || (!hasLaps && !hasResults) || !record.value("valid", false))
+    if (field(record, "sessionType", 0) == 0 || (!hasLaps && !hasResults) || !field(record, "valid", false))
         return false;
-    if (record.value("submitted", false)) {
+    if (field(record, "submitted", false)) {
         logLine("[VLCLOUD] existing session already submitted, no need to resubmit.");
         return false;
     }
-    if (record.value("playerNameB64", std::string()).empty()) {
+    if (field(record, "playerNameB64", std::string()).empty()) {
         const nlohmann::json name = deps_.settings.getValue(keys::DefaultPlayerName);
         const std::string text = name.is_string() ? name.get<std::string>() : std::string("Player");
         record["playerNameB64"] = QByteArray::fromStdString(text).toBase64().toStdString();

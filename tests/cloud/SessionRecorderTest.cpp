@@ -246,6 +246,28 @@ TEST_F(Recorder, SessionFileFollowsEveryUpdateAndTheMonitor)
     EXPECT_EQ(manager->recorder().session(), nullptr);
 }
 
+TEST_F(Recorder, ARecordOfOtherTypesReadBackIsNoCrash)
+{
+    QFile file(documentsFile(SessionFiles::SESSION_FILE));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"sessionID":"x","sessionType":"y","lapData":{"a":1},"resultsData":[1,"a",{"finished":"no"}],)"
+               R"("chequeredFlag":3,"gameInterface":7,"lapsCompleted":null,"trackLen":"long"})");
+    file.close();
+    recording();
+    driving(1);
+    t().sessionState = SESSION_RACE;
+    t().flag = FLAG_COLOUR_CHEQUERED;
+    t().timingCount = 1;
+    car().name = "A";
+    car().rp = 1;
+    for (int i = 0; i < 601; ++i)
+        update();
+    timed(1, 90, 30, 30, 30);
+    nextLap(2);
+    EXPECT_EQ(laps().size(), 1u);
+    EXPECT_EQ(session()["lapsCompleted"], 1);
+}
+
 TEST_F(Recorder, SessionFileLoadTable)
 {
     struct Case
@@ -281,6 +303,68 @@ TEST_F(Recorder, SessionFileLoadTable)
         select(INTERFACE_AC); // the next write keeps a damaged file aside
         EXPECT_EQ(QFile::exists(path + ".bad"), c.bad);
     }
+}
+
+} // namespace
+} // namespace velkor::cloud::testing
+
+namespace velkor::cloud::testing {
+namespace {
+
+/// A scripted three-lap practice of F1 2017 gives the session file kept beside this test (times in UTC).
+/// VELKOR_WRITE_GOLDEN=1 writes the file anew instead; look at it before keeping it.
+TEST_F(Recorder, ThreeLapSessionGivesTheGoldenSessionFile)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "UTC");
+    tzset();
+    recording();
+    select(INTERFACE_F12017);
+    driving(1);
+    t().pos = 3;
+    t().numPlayers = 20;
+    t().playerName = "Ann Driver";
+    t().carName = "Racer";
+    t().carClass = "F1";
+    t().trackName = "Melbourne";
+    t().trackLen = 5301.5;
+    t().vlTempAmbC = 21.5;
+    t().vlTempTrkC = 30.25;
+    t().fuelLevel = 41.3;
+    t().flKPA = 160.5;
+    t().tyreName = "Soft";
+    t().fuelMix = 1;
+    t().abs = 1;
+    update();
+    for (int lap = 1; lap <= 3; ++lap) {
+        t().vlSpeedKPH = 100 + 10 * lap;
+        update();
+        t().vlSpeedKPH = 280 + lap;
+        t().fuelLevel -= 2.5;
+        t().fuelPerLap = 2.5;
+        t().flWear = 2.0 * lap;
+        wallClock = START + 90 * lap;
+        timed(lap, 90.123 + lap, 30.001, 30.002, 30.12 + lap);
+        nextLap(lap + 1);
+    }
+    update();
+    const QString golden = QString(VELKOR_SOURCE_DIR) + "/tests/cloud/golden/session_three_laps.json";
+    QFile written(documentsFile(SessionFiles::SESSION_FILE));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    if (qEnvironmentVariableIsSet("VELKOR_WRITE_GOLDEN")) {
+        QFile out(golden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray::fromStdString(nlohmann::json::parse(text.toStdString()).dump(2)) + "\n");
+    }
+    QFile expected(golden);
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(nlohmann::json::parse(text.toStdString()), nlohmann::json::parse(expected.readAll().toStdString()));
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 } // namespace
