@@ -1,5 +1,7 @@
 #include "cloud/VLCloudManager.h"
 
+#include "app/ConfigManager.h"
+#include "app/DataProcessor.h"
 #include "app/FrameContext.h"
 #include "base/Log.h"
 #include "cloud/DeviceIdentifier.h"
@@ -9,17 +11,38 @@ namespace velkor::cloud {
 VLCloudManager::VLCloudManager(const CloudDeps& deps, std::unique_ptr<platform::HttpClient> http,
                                const QByteArray& machineId, std::shared_ptr<platform::SecretStore> secrets,
                                int secretReadBoundMs)
-    : time_(deps.app.time), http_(std::move(http)), credentials_(deps.app.config, std::move(secrets), secretReadBoundMs)
+    : time_(deps.app.time), http_(std::move(http)),
+      credentials_(deps.app.config, std::move(secrets), secretReadBoundMs), hub_(deps.hub)
 {
     web_ = std::make_unique<CloudWebClient>(
         CloudClientDeps{deps.app.config, *http_, deps.app.platform.name, deps.globals.platformVersion,
                         [&config = deps.app.config, machineId] { return deviceIdentifier(config, machineId); },
                         [this] { return token_; }, deps.app.wallClockSeconds});
     web_->setSignInEffects([this](const CloudWebClient::SignInOutcome& outcome) { signedIn(outcome); });
+
+    files_ = std::make_unique<SessionFiles>(deps.app.documentsDir);
+    uploads_ = std::make_unique<UploadQueue>(
+        UploadQueueDeps{deps.app.config, time_, *files_, [this](std::int64_t ms) { startSubmitTimer(ms); },
+                        [this] { cancelSubmitTimer(); }, [this] { return signInAgain(); },
+                        [this](const std::string& body, std::function<void(int)> done) {
+                            web_->submitLapData(body, std::move(done));
+                        }});
+    recorder_ = std::make_unique<SessionRecorder>(
+        RecorderDeps{deps.app.config, *files_, *uploads_,
+                     [&hub = deps.hub] { return std::string(interfaceCodeText(hub.currentInterface())); },
+                     [this] { return web_->deviceId(); }, deps.app.wallClockSeconds});
+    recorder_->loadSessionData();
+    uploads_->loadPendingData();
+    queue_.queued = [this] { return uploads_->size(); };
+    queue_.onIdleTimer = [this] { recorder_->onIdleTimer(); };
+    queue_.onSubmitTimer = [this] { uploads_->submitLapData(); };
+    queue_.onUserSignIn = [this] { uploads_->userSignedIn(); };
+    dataCallback_ = makeDataCallback([this](const HubEvent& event) { recorder_->onDataCallback(event); });
 }
 
 VLCloudManager::~VLCloudManager()
 {
+    stopTelemetryMonitor();
     cancelIdleTimer();
     if (submitTimer_ != 0)
         time_.cancel(submitTimer_);
@@ -42,8 +65,11 @@ void VLCloudManager::authenticate(SignInHandler handler, const std::string& emai
     ++generation_;
     remembered_ = Remembered{email, pwd};
     const bool slotted = static_cast<bool>(handler);
-    if (slotted)
+    if (slotted) {
         slotPassword_ = pwd;
+        if (queue_.onUserSignIn)
+            queue_.onUserSignIn();
+    }
     const std::uint64_t request = web_->authenticate(std::move(handler), email, pwd);
     if (!slotted)
         unslotted_[request] = Unslotted{email, pwd, generation_};
@@ -126,6 +152,13 @@ void VLCloudManager::startSubmitTimer(std::int64_t ms)
     });
 }
 
+void VLCloudManager::cancelSubmitTimer()
+{
+    if (submitTimer_ != 0)
+        time_.cancel(submitTimer_);
+    submitTimer_ = 0;
+}
+
 void VLCloudManager::cancelIdleTimer()
 {
     if (idleTimer_ != 0)
@@ -147,11 +180,19 @@ void VLCloudManager::logout(LogoutHandler handler)
 
 void VLCloudManager::startTelemetryMonitor()
 {
+    if (monitoring_)
+        return;
+    logLine("VLCloud:startTelemetryMonitor Registering data callback for vlCloud");
+    hub_.core().addCallback(dataCallback_, "vlCloud");
     monitoring_ = true;
 }
 
 void VLCloudManager::stopTelemetryMonitor()
 {
+    if (!monitoring_)
+        return;
+    logLine("VLCloud:stopTelemetryMonitor Unregistering data callback for vlCloud");
+    hub_.core().removeCallback(dataCallback_, "vlCloud");
     monitoring_ = false;
 }
 

@@ -4,6 +4,10 @@
 #include "app/VelkorApp.h"
 #include "cloud/CloudCredentials.h"
 #include "cloud/CloudWebClient.h"
+#include "cloud/SessionFiles.h"
+#include "cloud/SessionRecorder.h"
+#include "cloud/UploadQueue.h"
+#include "model/HubEvent.h"
 #include "platform/HttpClient.h"
 #include "platform/SecretStore.h"
 #include "platform/TimeSource.h"
@@ -27,6 +31,8 @@ struct UploadQueueHooks
     std::function<std::size_t()> queued = [] { return std::size_t(0); };
     std::function<void()> onIdleTimer = [] {};
     std::function<void()> onSubmitTimer = [] {};
+    /// A sign-in with a callback (the user's) was started.
+    std::function<void()> onUserSignIn = [] {};
 };
 
 /// The cloud account (USERMGR): signs in, keeps the bearer token, stores the credentials between runs (in the
@@ -71,12 +77,17 @@ public:
     void setUploadQueueHooks(UploadQueueHooks hooks) { queue_ = std::move(hooks); }
     /// Starts the one-shot upload timer, cancelling a pending one.
     void startSubmitTimer(std::int64_t ms);
+    void cancelSubmitTimer();
 
     bool monitoring() const { return monitoring_; }
     bool idleTimerRunning() const { return idleTimer_ != 0; }
     bool submitTimerPending() const { return submitTimer_ != 0; }
     bool credentialsInMemoryOnly() const { return credentials_.inMemoryOnly(); }
     CloudWebClient& web() { return *web_; }
+    SessionRecorder& recorder() { return *recorder_; }
+    UploadQueue& uploads() { return *uploads_; }
+    /// The data callback the monitor registers with the hub.
+    const DataCallbackHandle& dataCallback() const { return dataCallback_; }
 
 private:
     struct Remembered
@@ -111,6 +122,11 @@ private:
     /// without callback.
     std::uint64_t generation_ = 0;
     std::map<std::uint64_t, Unslotted> unslotted_;
+    DataProcessor& hub_;
+    std::unique_ptr<SessionFiles> files_;
+    std::unique_ptr<UploadQueue> uploads_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    DataCallbackHandle dataCallback_;
     platform::TimerId idleTimer_ = 0;
     platform::TimerId submitTimer_ = 0;
     bool monitoring_ = false;

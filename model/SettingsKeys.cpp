@@ -47,6 +47,8 @@ std::vector<SettingSpec> makeTable()
         spec(CloudDeveloperAccount),
         spec(CloudDeviceSeed),
         spec(CloudDeviceIdKey),
+        spec(CloudChecksumStart),
+        spec(CloudChecksumModulus),
         spec(OldCredentialEmail),
         spec(OldCredentialPassword),
         spec(OldCredentialOffsets),

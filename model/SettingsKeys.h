@@ -119,6 +119,10 @@ inline const Value CloudDeveloperAccount{"CloudDeveloperAccount", "", Text};
 inline const Value CloudDeviceSeed{"CloudDeviceSeed", "", Text};
 /// The key of the device identifier's HMAC. Changing it gives every device a new identifier.
 inline const Value CloudDeviceIdKey{"CloudDeviceIdKey", "velkor.cloud.device-id.v1", Text};
+/// The lap checksum shared with the web service: the hash's starting value and its modulus.
+inline const Value CloudChecksumStart{"CloudChecksumStart", 5381, SettingType::Number, Range{0, 2147483646, 1}};
+inline const Value CloudChecksumModulus{"CloudChecksumModulus", 2147483647, SettingType::Number,
+                                        Range{2, 2147483647, 1}};
 /// The cloud account's e-mail and password as earlier versions stored them (Base64 of the shifted bytes); read
 /// once, moved to the keychain and emptied.
 inline const Value OldCredentialEmail{"VLCLU", "", Text};
