@@ -1,5 +1,6 @@
 #include "main/PageTable.h"
 
+#include "analysis/TimingPage.h"
 #include "app/SceneNames.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
@@ -77,7 +78,11 @@ std::vector<PageRow> makeTable()
     rows.push_back(
         {scenes::LiteHudPage, standInTraits(scenes::LiteHudPage, PAGE_LITEHUD, true, true, true), standIn("Lite HUD")});
     rows.push_back(
-        {scenes::TimingPage, standInTraits(scenes::TimingPage, PAGE_TIMING, false, true, true), standIn("Timing")});
+        {scenes::TimingPage, analysis::TimingPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+             return std::make_unique<analysis::TimingPage>(
+                 analysis::TimingPageServices{screens::screenServices(s), charts::exportDeliveryParts(s), s.stage},
+                 traits);
+         }});
     rows.push_back(
         {scenes::GraphPage, standInTraits(scenes::GraphPage, PAGE_GRAPH, false, true, false), standIn("Graphs")});
     rows.push_back(

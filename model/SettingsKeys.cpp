@@ -114,6 +114,8 @@ std::vector<SettingSpec> makeTable()
         spec(LiteHudLayout),
         spec(ShowGapRelativeTo),
         spec(ReadPBsFromGame),
+        spec(MailProductLink),
+        spec(MailProductLinkText),
         spec(ManualMapTracking),
         spec(MapMinAutoSpeed),
         spec(MapMaxAutoZoom),
