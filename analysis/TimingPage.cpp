@@ -32,7 +32,7 @@ using screens::Until;
 
 namespace {
 
-constexpr platform::Color kBannerFill{0.08, 0.08, 0.08, 0.92};
+constexpr platform::Color kBannerFill{0.08, 0.08, 0.08, 1};
 constexpr platform::Color kBannerStrip{0.98, 0.62, 0.1, 1};
 
 } // namespace
