@@ -411,8 +411,8 @@ void TimingPage::onPopupSelection(const std::string& name)
 {
     const bool lap = displayMode_ == DISPLAY_LAP_CHART;
     if (name == "Config") {
-        if (globals().platform.simulator)
-            logLine("[TIMING PAGE] telemetry dump is left to the simulator");
+        if (globals().platform.simulator && t_.saveTelemetryToJSON)
+            t_.saveTelemetryToJSON();
         openOptions();
     } else if (name == "SaveClipboardCSV" || name == "SaveClipboardText") {
         const char* format = name == "SaveClipboardCSV" ? "csv" : "text";

@@ -43,6 +43,8 @@ struct TimingPageServices
     const platform::Stage& stage;
     /// The system's compose-mail dialog; none: the device has no mail.
     platform::MailDialog* mail = nullptr;
+    /// The hub's model dump to "telemetry.json" (the simulator's "Options" writes it first).
+    std::function<void()> saveTelemetryToJSON{};
 };
 
 /// The fourth page of the cycle: the page header over the lap time chart, which every game has, or the live

@@ -1,6 +1,7 @@
 #include "main/PageTable.h"
 
 #include "analysis/TimingPage.h"
+#include "app/DataProcessor.h"
 #include "app/SceneNames.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
@@ -80,7 +81,8 @@ std::vector<PageRow> makeTable()
     rows.push_back(
         {scenes::TimingPage, analysis::TimingPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
              return std::make_unique<analysis::TimingPage>(
-                 analysis::TimingPageServices{screens::screenServices(s), charts::exportDeliveryParts(s), s.stage},
+                 analysis::TimingPageServices{screens::screenServices(s), charts::exportDeliveryParts(s), s.stage,
+                                              nullptr, [&hub = s.hub] { hub.saveTelemetryToJSON(); }},
                  traits);
          }});
     rows.push_back(

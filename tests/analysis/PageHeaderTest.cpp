@@ -142,6 +142,14 @@ TEST_F(TimingRig, CogOpensAndClosesTheMenuAndAnUnknownEntryIsLogged)
     page().onPopupSelection("Config");
     ASSERT_EQ(optionsOpened.size(), 1u);
     EXPECT_EQ(optionsOpened[0], (nlohmann::json{{"page", PAGE_TIMING}}));
+    EXPECT_EQ(telemetryDumps, 0) << "only the simulator dumps the model";
+}
+
+TEST_F(TimingRig, TheSimulatorsOptionsEntryDumpsTheModelFirst)
+{
+    page("android", true).onPopupSelection("Config");
+    EXPECT_EQ(telemetryDumps, 1);
+    EXPECT_EQ(optionsOpened.size(), 1u);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ protected:
                 charts::ExportDeliveryParts{globals.platform, fakes.directories, fakes.alerts, fakes.opener,
                                             [this](const std::string& text) { clipboard.push_back(text); },
                                             [] { return std::int64_t{1798369920}; }},
-                stage, &mail};
+                stage, &mail, [this] { ++telemetryDumps; }};
             return std::make_unique<TimingPage>(s, TimingPage::pageTraits());
         });
         input.addFrameTouchListener([this](platform::TouchEvent& e) { return frame.runtimeTouchHandler(toInput(e)); });
@@ -164,6 +164,7 @@ protected:
     PageFlags disabledPages;
     platform::FakeMailDialog mail;
     std::vector<std::string> clipboard;
+    int telemetryDumps = 0;
     std::vector<nlohmann::json> optionsOpened;
     TimingPage* page_ = nullptr;
     // Last, so the scenes go first.
