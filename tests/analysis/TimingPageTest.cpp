@@ -189,6 +189,21 @@ TEST_F(TimingRig, LayoutStepsBySwipeSignalAndSecondaryButton)
     EXPECT_EQ(scenes.currentSceneName(), "timingPage");
 }
 
+TEST_F(TimingRig, ATapAfterASwipeTurnsThePageAndStepsNoMode)
+{
+    TimingPage& p = page();
+    frame.SetInterface(INTERFACE_F12018);
+    show();
+    session(SESSION_PRACTICE);
+    drag(700, 300, 560, 300);
+    ASSERT_EQ(p.displayMode(), DISPLAY_LAP_CHART);
+    drag(700, 300, 560, 300);
+    ASSERT_EQ(p.displayMode(), DISPLAY_PRACQUAL) << "the second swipe reached the page too";
+    touch(TouchPhase::Began, 480, 300);
+    EXPECT_FALSE(touch(TouchPhase::Ended, 480, 300)) << "the chart saw the new touch begin: no swipe is left";
+    EXPECT_EQ(p.displayMode(), DISPLAY_PRACQUAL);
+}
+
 TEST_F(TimingRig, TouchesInTheHeaderZoneAreConsumedAndTapsElsewhereTurnThePage)
 {
     page();
