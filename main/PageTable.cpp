@@ -1,6 +1,8 @@
 #include "main/PageTable.h"
 
 #include "analysis/MapPage.h"
+#include "analysis/TimingPage.h"
+#include "app/DataProcessor.h"
 #include "app/SceneNames.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
@@ -92,7 +94,12 @@ std::vector<PageRow> makeTable()
     rows.push_back(
         {scenes::LiteHudPage, standInTraits(scenes::LiteHudPage, PAGE_LITEHUD, true, true, true), standIn("Lite HUD")});
     rows.push_back(
-        {scenes::TimingPage, standInTraits(scenes::TimingPage, PAGE_TIMING, false, true, true), standIn("Timing")});
+        {scenes::TimingPage, analysis::TimingPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+             return std::make_unique<analysis::TimingPage>(
+                 analysis::TimingPageServices{screens::screenServices(s), analysis::exportDeliveryParts(s), s.stage,
+                                              nullptr, [&hub = s.hub] { hub.saveTelemetryToJSON(); }},
+                 traits);
+         }});
     rows.push_back(
         {scenes::GraphPage, standInTraits(scenes::GraphPage, PAGE_GRAPH, false, true, false), standIn("Graphs")});
     rows.push_back({scenes::MapPage, analysis::MapPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {

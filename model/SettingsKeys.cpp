@@ -116,6 +116,8 @@ std::vector<SettingSpec> makeTable()
         spec(LiteHudLayout),
         spec(ShowGapRelativeTo),
         spec(ReadPBsFromGame),
+        spec(MailProductLink),
+        spec(MailProductLinkText),
         spec(ManualMapTracking),
         spec(UseAutoTrack),
         spec(UseAutoOrientation),

@@ -252,6 +252,10 @@ inline const Value ShowGapRelativeTo{
     {{0, "previous lap"}, {1, "session best"}, {2, "personal best"}, {3, "theoretical best"}},
     {5, "timing"}};
 inline const Toggle ReadPBsFromGame{"ReadPBsFromGame", {}, {5, "read personal bests from the game"}};
+/// The product link under the timing page's screenshot e-mail (beside MakerWebSite and SupportEmail); a link without an
+/// address is left out.
+inline const Value MailProductLink{"MailProductLink", "", Text};
+inline const Value MailProductLinkText{"MailProductLinkText", "", Text};
 
 // Track map automatic zoom (tab 4): speeds in percent, zooms and marker sizes as factors (the sliders show
 // percent).

@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 
+#include "analysis/TimingPage.h"
 #include "dashboards/RacePage.h"
 #include "platform/DisplayText.h"
 
@@ -56,10 +57,12 @@ TEST(StandInScreens, ADisabledPageDoesNoTelemetryWork)
     t.storeSettings({{"HidePageGraph", true}});
     t.start({"android", false});
     auto* graph = t.sceneAs<DashboardPageStandIn>("graphPage");
-    auto* timing = t.sceneAs<DashboardPageStandIn>("timingPage");
+    auto* timing = t.sceneAs<analysis::TimingPage>("timingPage");
+    ASSERT_NE(timing, nullptr);
+    t.app->core().telemetry().timeLeft = 75;
     t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
     EXPECT_EQ(graph->updates(), 0);
-    EXPECT_EQ(timing->updates(), 1);
+    EXPECT_EQ(timing->header().sessionProgress()->text(), "1:15") << "the timing page is fed while hidden";
 }
 
 TEST(StandInScreens, AnErrorEscapingAHandlerBringsUpTheAlertAndTheLoopGoesOn)
