@@ -32,6 +32,7 @@ using platform::DisplayText;
 namespace {
 
 constexpr std::int64_t kBannerFadeMs = 250;
+constexpr double kSideBySideScale = 0.78;
 constexpr Color kYellowText{kLiteYellow[0], kLiteYellow[1], kLiteYellow[2], 1};
 constexpr Color kDarkText{0.5, 0.5, 0.1, 1};
 constexpr Color kLampYellow{0.98, 0.94, 0.2, 1};
@@ -213,13 +214,18 @@ void LiteHudPage::showLayout(int layout)
     setShown(hud_.tachoLayer, tacho);
     if (!tacho)
         return;
+    // Side by side the two dials are drawn a little smaller, so that neither covers the other's read-out.
+    const double scale = layout == 2 ? kSideBySideScale : 1;
     if (hud_.tacho != nullptr) {
         hud_.tacho->setLayout(layout == 1 ? "GearAndSpeedo" : "GearOnly");
         hud_.tacho->setPosition(layout == 1 ? -10 : 182, 0);
+        hud_.tacho->setScales(scale, scale);
     }
     setShown(hud_.speedo, layout == 2);
-    if (hud_.speedo != nullptr)
+    if (hud_.speedo != nullptr) {
         hud_.speedo->setPosition(-202, 0);
+        hud_.speedo->setScales(scale, scale);
+    }
     showLiteBoxes(hud_, layout == 1);
 }
 

@@ -95,18 +95,19 @@ LiteHud buildLiteHud(DisplayGroup* parent, const widgets::WidgetContext& ctx, co
     h.baseLayer = new DisplayGroup(parent);
     h.hudLayer = new DisplayGroup(parent);
     h.tachoLayer = new DisplayGroup(parent);
+    h.bannerLayer = new DisplayGroup(parent);
 
     // Base layer.
     DisplayGroup* base = h.baseLayer;
     h.carbon = widgets::addImage(base, ctx, "carbonfibre.png", 960, 640, 0, 0);
     if (h.carbon != nullptr)
         h.carbon->setScales(g.STAGE_WIDTH / 960, g.STAGE_HEIGHT / 640);
-    h.bgFlag = new DisplayRect(base, 0, -HH + 18, g.STAGE_WIDTH, 36);
+    h.bgFlag = new DisplayRect(h.bannerLayer, 0, -HH + 18, g.STAGE_WIDTH, 36);
     h.bgFlag->setStrokeWidth(1);
     h.bgFlag->setStrokeColor({0.3, 0.3, 0.3, 1});
     h.bgFlag->setFillGradient({{0.4, 0.47, 1, 1}, {0, 0.22, 1, 1}, Gradient::Direction::Right});
     h.bgFlag->setVisible(false);
-    h.flagText = text(base, ctx, f.text, 32, 0, -HH + 16,
+    h.flagText = text(h.bannerLayer, ctx, f.text, 32, 0, -HH + 16,
                       QStringLiteral("BLUE FLAGS         BLUE FLAGS         BLUE FLAGS"), {0.58, 0.54, 1, 1});
     h.flagText->setVisible(false);
     h.config = widgets::addImage(base, ctx, "cog.png", 64, 64, -HW + 40, HH - 40);
@@ -147,6 +148,12 @@ LiteHud buildLiteHud(DisplayGroup* parent, const widgets::WidgetContext& ctx, co
     h.nameBehind = rightText(hud, ctx, f.text, 32, -190, 34, {}, kYellow);
     h.session = rightText(hud, ctx, f.text, 60, -190, -10, {}, kYellow);
     h.kersBar = widgets::UIControl_DRSKers::create(hud, ctx, -91, HH - 40, 180, 40);
+    if (h.kersBar != nullptr) {
+        // Its boxes may reach below its origin: the strip ends clear of the stage's bottom edge.
+        const double bottom = h.kersBar->mapRectToParent(h.kersBar->childrenBoundingRect()).bottom();
+        if (bottom > HH - 4)
+            h.kersBar->setPosition(h.kersBar->x(), h.kersBar->y() - (bottom - HH + 4));
+    }
     setShown(h.kersBar, false);
     const ImageSheetPtr assists = ctx.display.loadSheet(QStringLiteral("abs.png"));
     h.absGauge = lamp(hud, assists, kAbsLamp.off);
@@ -174,7 +181,16 @@ LiteHud buildLiteHud(DisplayGroup* parent, const widgets::WidgetContext& ctx, co
     h.tacho = widgets::UIControl_Tacho::create(tacho, ctx, -10, 0);
     h.oil = widgets::UIControl_BacklitGauge::create("oil", tacho, ctx, -360, -150);
     h.water = widgets::UIControl_BacklitGauge::create("water", tacho, ctx, -360, 150);
-    h.lap = box(tacho, ctx, true, HW - 145, -HH + 80, QStringLiteral("200"), QStringLiteral("LAP"));
+    for (widgets::UIControl_BacklitGauge* dial : {h.oil, h.water}) {
+        // On the narrowest stage the dials would pass the left edge.
+        if (dial == nullptr)
+            continue;
+        const double left = dial->mapRectToParent(dial->childrenBoundingRect()).left();
+        if (left < -HW + 4)
+            dial->setPosition(dial->x() + (-HW + 4 - left), dial->y());
+    }
+    // The lap box stands clear of the flag banner along the top edge.
+    h.lap = box(tacho, ctx, true, HW - 145, -HH + 106, QStringLiteral("200"), QStringLiteral("LAP"));
     h.pos = box(tacho, ctx, false, HW - 120, -80, QStringLiteral("20"), QStringLiteral("POS"));
     h.fuel = box(tacho, ctx, false, HW - 120, 80, QStringLiteral("20"), QStringLiteral("FUEL"));
     h.laptime = box(tacho, ctx, true, HW - 145, HH - 80, QStringLiteral("2:00.000"), QStringLiteral("LAP TIME"));

@@ -44,6 +44,8 @@ struct LiteHud
     platform::DisplayGroup* baseLayer = nullptr;
     platform::DisplayGroup* hudLayer = nullptr;
     platform::DisplayGroup* tachoLayer = nullptr;
+    /// The flag banner of the base layer, drawn over the layouts so that no box of the cluster covers it.
+    platform::DisplayGroup* bannerLayer = nullptr;
 
     // Base layer.
     platform::DisplayImage* carbon = nullptr;
