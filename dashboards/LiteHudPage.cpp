@@ -444,7 +444,11 @@ void LiteHudPage::setFlash(std::optional<ShiftStage> stage)
         if (hud_.carbon == nullptr)
             return;
         hud_.carbon->setTint(tint);
-        platform::BrightnessFilter::apply(*hud_.carbon, b);
+        // From one flash to the other the filter stays and only takes the new strength.
+        if (auto* filter = dynamic_cast<platform::BrightnessFilter*>(hud_.carbon->graphicsEffect()))
+            filter->setIntensity(b);
+        else
+            platform::BrightnessFilter::apply(*hud_.carbon, b);
     };
     switch (s) {
     case ShiftStage::Red:
