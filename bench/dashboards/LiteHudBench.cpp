@@ -16,7 +16,7 @@ using namespace velkor::bench;
 /// over the real hub and frame.
 struct LiteRig
 {
-    explicit LiteRig(int layout, bool flashing = false) : flashing_(flashing)
+    explicit LiteRig(int layout, int flashing = 0) : flashing_(flashing)
     {
         stage.setScreenSize(QSizeF(1920, 1080));
         globals.setStage(stage.screenOrigin().x(), stage.screenOrigin().y(), stage.actualContentSize().width(),
@@ -68,9 +68,10 @@ struct LiteRig
     void step(int i)
     {
         Telemetry& t = core.telemetry();
-        // Steady: well below the shift lights. Flashing: every other update between the yellow and the red stage.
+        // 0: well below the shift lights; 1: a steady yellow flash; 2: every update between the yellow and the red
+        // stage (the flash's tint and filter change each time).
         t.maxRPM = 12000;
-        t.rpm = flashing_ ? (i % 2 == 0 ? 10000 : 10500) : 7000 + (i % 40) * 10;
+        t.rpm = flashing_ == 0 ? 7000 + (i % 40) * 10 : flashing_ == 1 ? 10000 : (i % 2 == 0 ? 10000 : 10500);
         t.speed = 200 + i % 100;
         t.gear = 3 + i % 5;
         t.throttle = (i * 7) % 100;
@@ -110,17 +111,20 @@ struct LiteRig
     FrameContext globals;
     platform::SceneManager scenes{stage, time, transitions};
     dashboards::LiteHudPage* page = nullptr;
-    bool flashing_ = false;
+    int flashing_ = 0;
 };
 
 void BM_LiteHudDataUpdate(benchmark::State& state)
 {
-    LiteRig rig(static_cast<int>(state.range(0)), state.range(1) != 0);
+    LiteRig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int i = 0;
     for (auto _ : state)
         rig.step(i++);
     state.SetLabel(std::string(rig.page->sceneVisible() ? "visible" : "hidden") + ", layout " +
-                   std::to_string(rig.page->lastLayout()) + (state.range(1) != 0 ? ", flashing" : ""));
+                   std::to_string(rig.page->lastLayout()) +
+                   (state.range(1) == 1   ? ", flashing"
+                    : state.range(1) == 2 ? ", flash changing"
+                                          : ""));
 }
 BENCHMARK(BM_LiteHudDataUpdate)
     ->Args({0, 0})
@@ -133,7 +137,7 @@ BENCHMARK(BM_LiteHudDataUpdate)
 // A frame as the window draws it, an update before each outside the timing (as the vehicle page's frame).
 void BM_LiteHudRender1920x1080(benchmark::State& state)
 {
-    LiteRig rig(static_cast<int>(state.range(0)), state.range(1) != 0);
+    LiteRig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int i = 0;
     const QRectF screenRect = rig.stage.screenRect();
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -154,6 +158,7 @@ void BM_LiteHudRender1920x1080(benchmark::State& state)
 BENCHMARK(BM_LiteHudRender1920x1080)
     ->Args({0, 0})
     ->Args({0, 1})
+    ->Args({0, 2})
     ->Args({1, 0})
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
