@@ -110,7 +110,8 @@ TEST(StandInScreens, PagesTurnOnTapsButNotOnSwipesAndStepLayoutsBySignal)
     t.app->core().triggerSignalCallbacks(SIGNAL_NEXT_LAYOUT);
     EXPECT_EQ(hud->lastLayout(), 1);
     t.app->frame().processSignalFunc(SIGNAL_LITEHUD_PAGE);
-    EXPECT_EQ(hud->hud().speed->text().toStdString(), "123") << "a hidden page draws nothing; layout 1 has no HUD speed";
+    EXPECT_EQ(hud->hud().speed->text().toStdString(), "123")
+        << "a hidden page draws nothing; layout 1 has no HUD speed";
 }
 
 TEST(StandInScreens, ADisabledPageDoesNoTelemetryWork)
