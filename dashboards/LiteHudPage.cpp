@@ -286,6 +286,8 @@ void LiteHudPage::drawGaps(const Telemetry& t, std::int64_t now)
     if (t.sessionState == SESSION_RACE && bShowDeltas_) {
         if (!deltas_.due(now))
             return;
+        // The upper divider that lap 1 of another session hid frames the gap ahead again.
+        setShown(hud_.curLapDivA, true);
         const std::string ahead = t.pos > 1 ? nameAtPosition(t, t.pos - 1) : std::string();
         const std::string behind = t.pos < t.numPlayers ? nameAtPosition(t, t.pos + 1) : std::string();
         const auto side = [this](DisplayText* name, DisplayText* gap, const std::string& who, double delta, char sign) {

@@ -195,10 +195,14 @@ TEST_F(LiteHudPageTest, StateChangesSetTheSessionLabelAndEmptyTheGaps)
     // A game with gaps: the race hides the label, the gaps refill later, the strip goes until the next update.
     selectGame(INTERFACE_F12018);
     baseline();
+    model().lap = 1;
+    step();
+    EXPECT_FALSE(isShown(hud().curLapDivA));
     model().sessionState = SESSION_RACE;
     model().deltaAhead = 1.5;
     step();
     EXPECT_EQ(str(hud().deltaAhead), "-1.500");
+    EXPECT_TRUE(isShown(hud().curLapDivA));
     model().raceState = RACESTATE_FINISHED;
     EXPECT_TRUE(page().validState(model()));
     EXPECT_EQ(str(hud().deltaAhead), "");
