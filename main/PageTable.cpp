@@ -6,6 +6,7 @@
 #include "app/SceneNames.h"
 #include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/LiteHudPage.h"
 #include "dashboards/RacePage.h"
 #include "dashboards/VehiclePage.h"
 #include "menu/MainMenuPage.h"
@@ -92,7 +93,9 @@ std::vector<PageRow> makeTable()
                         return std::make_unique<dashboards::RacePage>(dashboards::dashboardServices(s), traits);
                     }});
     rows.push_back(
-        {scenes::LiteHudPage, standInTraits(scenes::LiteHudPage, PAGE_LITEHUD, true, true, true), standIn("Lite HUD")});
+        {scenes::LiteHudPage, dashboards::LiteHudPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+             return std::make_unique<dashboards::LiteHudPage>(dashboards::dashboardServices(s), traits);
+         }});
     rows.push_back(
         {scenes::TimingPage, analysis::TimingPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
              return std::make_unique<analysis::TimingPage>(

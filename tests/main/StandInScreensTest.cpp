@@ -9,6 +9,7 @@
 #include "app/Frame.h"
 #include "app/TapLabel.h"
 #include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/LiteHudPage.h"
 #include "model/Constants.h"
 #include "model/TelemetryHub.h"
 
@@ -38,17 +39,22 @@ TEST(StandInScreens, PagesTurnOnTapsButNotOnSwipesAndStepLayoutsBySignal)
     t.time.advance(200);
     EXPECT_EQ(t.current(), "liteHudPage");
     // The light HUD listens only while shown; layout signals reach the page on screen.
-    auto* hud = t.sceneAs<DashboardPageStandIn>("liteHudPage");
-    const int before = hud->updates();
+    auto* hud = t.sceneAs<dashboards::LiteHudPage>("liteHudPage");
+    ASSERT_NE(hud, nullptr);
+    t.app->core().telemetry().raceState = RACESTATE_RACING;
+    t.app->core().telemetry().speed = 123;
     t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
-    EXPECT_EQ(hud->updates(), before + 1);
+    EXPECT_EQ(hud->hud().speed->text().toStdString(), "123");
     t.app->core().triggerSignalCallbacks(SIGNAL_PREV_LAYOUT);
-    EXPECT_EQ(hud->layout(), 3);
+    EXPECT_EQ(hud->lastLayout(), 1);
     t.app->frame().processSignalFunc(SIGNAL_TIMING_PAGE);
+    t.app->core().telemetry().speed = 45;
     t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
     t.app->core().triggerSignalCallbacks(SIGNAL_NEXT_LAYOUT);
-    EXPECT_EQ(hud->updates(), before + 1);
-    EXPECT_EQ(hud->layout(), 3);
+    EXPECT_EQ(hud->lastLayout(), 1);
+    t.app->frame().processSignalFunc(SIGNAL_LITEHUD_PAGE);
+    EXPECT_EQ(hud->hud().speed->text().toStdString(), "123")
+        << "a hidden page draws nothing; layout 1 has no HUD speed";
 }
 
 TEST(StandInScreens, ADisabledPageDoesNoTelemetryWork)
