@@ -1,14 +1,11 @@
 #include "platform/DisplayText.h"
 
-#include "platform/BandedDraw.h"
 #include "platform/DisplayContext.h"
 
 #include <QFontMetricsF>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace velkor::platform {
 
@@ -16,9 +13,6 @@ namespace {
 
 constexpr int kBasePixels = 96;
 constexpr double kUnbounded = 1e7;
-// Qt draws glyphs at or above this many device pixels as outlines instead of from its glyph cache.
-constexpr double kOutlineGlyphPixels = 64;
-constexpr int kMaxTextImageSide = 2048;
 
 } // namespace
 
@@ -44,7 +38,6 @@ void DisplayText::setFont(const Font& font)
         return;
     font_ = font;
     baseFont_ = display_.font(font_, kBasePixels);
-    images_.clear();
     relayout();
 }
 
@@ -53,7 +46,6 @@ void DisplayText::setSize(double size)
     if (std::max(0.0, size) == size_)
         return;
     size_ = std::max(0.0, size);
-    images_.clear();
     relayout();
 }
 
@@ -151,85 +143,20 @@ QRectF DisplayText::paintedRect() const
     return ink.adjusted(-m, -m, m, m) & boundingRect();
 }
 
-void DisplayText::drawDirect(QPainter* painter, const QRectF& area) const
-{
-    const double k = size_ / kBasePixels;
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->scale(k, k);
-    painter->setFont(baseFont_);
-    painter->setPen(color_.toQColor());
-    painter->drawText(QRectF(0, 0, area.width() / k, area.height() / k + kBasePixels), flags(), text_);
-}
-
-bool DisplayText::drawCached(QPainter* painter, const QRectF& b)
-{
-    // Only what Qt itself fills as outlines comes from the cache: a glyph at or above the size of Qt's glyph
-    // cache is hinted and rasterised again on every paint. Filling it once into a clear image and copying that
-    // blends every pixel exactly as the direct fill does, as long as the copy is 1:1 at full opacity.
-    if (painter->paintEngine() == nullptr || painter->paintEngine()->type() != QPaintEngine::Raster ||
-        painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    const QTransform toDevice = painter->combinedTransform();
-    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0)
-        return false;
-    const double sx = toDevice.m11();
-    const double sy = toDevice.m22();
-    if (size_ * size_ * sx * sy < kOutlineGlyphPixels * kOutlineGlyphPixels)
-        return false;
-    const QPointF origin = toDevice.map(b.topLeft());
-    const double wholeX = std::floor(origin.x());
-    const double wholeY = std::floor(origin.y());
-    // Everything the text may cover, in device pixels from its box's top left.
-    const QRectF reach = boundingRect().translated(-b.topLeft());
-    const QRectF deviceReach(reach.left() * sx, reach.top() * sy, reach.width() * sx, reach.height() * sy);
-    const int padX = std::max(0, int(std::ceil(-deviceReach.left()))) + 1;
-    const int padY = std::max(0, int(std::ceil(-deviceReach.top()))) + 1;
-    const QSize size(padX + int(std::ceil(deviceReach.right())) + 2, padY + int(std::ceil(deviceReach.bottom())) + 2);
-    if (size.isEmpty() || size.width() > kMaxTextImageSide || size.height() > kMaxTextImageSide)
-        return false;
-
-    const TextImageCache::Key key{text_,
-                                  quint64(color_.toQColor().rgba64()),
-                                  flags(),
-                                  b.width(),
-                                  b.height(),
-                                  sx,
-                                  sy,
-                                  origin.x() - wholeX,
-                                  origin.y() - wholeY};
-    const QImage* image = images_.find(key);
-    if (image == nullptr && !images_.seenBefore(key))
-        return false;
-    if (image == nullptr) {
-        QImage made(size, QImage::Format_ARGB32_Premultiplied);
-        made.fill(Qt::transparent);
-        QPainter p(&made);
-        p.setTransform(QTransform(sx, 0, 0, sy, padX + key.offsetX, padY + key.offsetY));
-        drawDirect(&p, b);
-        p.end();
-        image = &images_.insert(key, std::move(made));
-    }
-    const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
-    QImage shown = *image; // shares the pixels
-    shown.setDevicePixelRatio(ratio);
-    painter->save();
-    painter->resetTransform();
-    drawImageInBands(*painter, QPointF((wholeX - padX) / ratio, (wholeY - padY) / ratio), shown, shown.rect());
-    painter->restore();
-    return true;
-}
-
 void DisplayText::draw(QPainter* painter)
 {
     if (text_.isEmpty() || size_ <= 0)
         return;
+    const double k = size_ / kBasePixels;
     const QRectF b = box();
-    if (cacheEnabled_ && drawCached(painter, b))
-        return;
     painter->save();
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter->setRenderHint(QPainter::Antialiasing);
     painter->translate(b.topLeft());
-    drawDirect(painter, b);
+    painter->scale(k, k);
+    painter->setFont(baseFont_);
+    painter->setPen(color_.toQColor());
+    painter->drawText(QRectF(0, 0, b.width() / k, b.height() / k + kBasePixels), flags(), text_);
     painter->restore();
 }
 

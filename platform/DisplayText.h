@@ -4,7 +4,6 @@
 #include "platform/Color.h"
 #include "platform/DisplayObject.h"
 #include "platform/Font.h"
-#include "platform/TextImageCache.h"
 
 #include <QFont>
 #include <QString>
@@ -62,22 +61,12 @@ public:
     QRectF boundingRect() const override;
     QRectF paintedRect() const override;
 
-    /// Large texts are copied from images of their recent looks (on by default); off draws every paint afresh.
-    void setImageCacheEnabled(bool on)
-    {
-        cacheEnabled_ = on;
-        images_.clear();
-    }
-    std::size_t cachedImages() const { return images_.size(); }
-
 protected:
     void draw(QPainter* painter) override;
 
 private:
     void relayout();
     int flags() const;
-    void drawDirect(QPainter* painter, const QRectF& area) const;
-    bool drawCached(QPainter* painter, const QRectF& b);
     QRectF box() const { return anchor_.box(contentWidth(), contentHeight()); }
 
     const DisplayContext& display_;
@@ -95,8 +84,6 @@ private:
     double naturalWidth_ = 0;
     double contentHeight_ = 0;
     QRectF ink_; ///< the glyphs' own box on one line, in base-font pixels from the top left of the layout
-    TextImageCache images_;
-    bool cacheEnabled_ = true;
 };
 
 } // namespace velkor::platform

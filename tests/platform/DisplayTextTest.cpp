@@ -13,11 +13,6 @@ namespace {
 
 using testing::TestStage;
 
-Color colorOf(const QColor& c)
-{
-    return {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
-}
-
 TEST(DisplayText, WidthGrowsWithTheSizeAndFractionalSizesCount)
 {
     const DisplayContext display;
@@ -99,84 +94,6 @@ TEST(DisplayText, FontFilesResolveAndMissingOnesFallBackToTheBoldSystemFont)
     EXPECT_TRUE(display.font(Font::fromSetting("systemFontBold"), 20).bold());
     EXPECT_EQ(Font::fromSetting("fonts/dash2.ttf"), Font::file("fonts/dash2.ttf"));
     EXPECT_EQ(Font::fromSetting("systemFont"), Font::system());
-}
-
-// Large texts come from images of their recent looks; every pixel must be what drawing afresh gives, at any
-// sub-pixel position, scale, colour and background, and a change of text, colour or size must show at once.
-TEST(DisplayText, LargeTextsFromTheirImagesMatchDrawingAfreshExactly)
-{
-    const DisplayContext display;
-    struct Case
-    {
-        QString text;
-        double size;
-        double x;
-        double y;
-        double scale;
-        QColor colour;
-    };
-    const Case cases[] = {
-        {"7", 180, 0, 0, 1, Qt::white},
-        {"123", 90, 0.37, -0.61, 1, QColor(255, 40, 20)},
-        {"R", 64, 10.5, 3.25, 1, QColor(30, 200, 90, 128)},
-        {"8888", 70, -3.3, 7.9, 1.5, Qt::yellow},
-        {"245", 48, 1.1, 2.2, 2, QColor(0, 128, 255, 200)}, // large on the device only
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.size));
-        TestStage cachedStage;
-        TestStage freshStage;
-        // A background the text blends over, so alpha and coverage both count.
-        for (TestStage* stage : {&cachedStage, &freshStage}) {
-            auto* back = new DisplayText(stage->root, display, "WWWWWW", Font::systemBold(), 30);
-            back->setColor(colorOf(QColor(90, 60, 160)));
-            back->setImageCacheEnabled(false);
-        }
-        auto* cached = new DisplayText(cachedStage.root, display, c.text, Font::systemBold(), c.size);
-        auto* fresh = new DisplayText(freshStage.root, display, c.text, Font::systemBold(), c.size);
-        fresh->setImageCacheEnabled(false);
-        for (DisplayText* t : {cached, fresh}) {
-            t->setColor(colorOf(c.colour));
-            t->setPosition(c.x, c.y);
-        }
-        const QRectF area(-100, -100, 200, 200);
-        const QImage expected = testing::renderArea(freshStage.scene, area, c.scale);
-        EXPECT_EQ(testing::renderArea(cachedStage.scene, area, c.scale), expected); // a first look: afresh
-        EXPECT_EQ(cached->cachedImages(), 0U);
-        EXPECT_EQ(testing::renderArea(cachedStage.scene, area, c.scale), expected); // it came back: made
-        EXPECT_EQ(cached->cachedImages(), 1U);
-        EXPECT_EQ(testing::renderArea(cachedStage.scene, area, c.scale), expected); // from the image
-        EXPECT_EQ(cached->cachedImages(), 1U);
-
-        for (DisplayText* t : {cached, fresh}) {
-            t->setText(c.text + "1");
-            t->setColor(colorOf(Qt::green));
-        }
-        for (int twice = 0; twice < 2; ++twice)
-            EXPECT_EQ(testing::renderArea(cachedStage.scene, area, c.scale),
-                      testing::renderArea(freshStage.scene, area, c.scale));
-        for (DisplayText* t : {cached, fresh}) {
-            t->setText(c.text);
-            t->setSize(c.size * 1.1);
-        }
-        for (int twice = 0; twice < 2; ++twice)
-            EXPECT_EQ(testing::renderArea(cachedStage.scene, area, c.scale),
-                      testing::renderArea(freshStage.scene, area, c.scale));
-        EXPECT_EQ(cached->cachedImages(), 1U); // a new size starts afresh
-    }
-}
-
-TEST(DisplayText, SmallTextsAndFadedTextsAreDrawnAfresh)
-{
-    const DisplayContext display;
-    TestStage stage;
-    auto* small = new DisplayText(stage.root, display, "12", Font::systemBold(), 20);
-    auto* faded = new DisplayText(stage.root, display, "34", Font::systemBold(), 120);
-    faded->setAlpha(0.5);
-    for (int times = 0; times < 3; ++times)
-        testing::renderArea(stage.scene, QRectF(-100, -100, 200, 200));
-    EXPECT_EQ(small->cachedImages(), 0U);
-    EXPECT_EQ(faded->cachedImages(), 0U);
 }
 
 } // namespace
