@@ -138,7 +138,9 @@ TEST(DisplayLine, ALineFromItsImageMatchesStrokingAfreshExactly)
         {6, 0.37, -0.61, 1, {1, 0.2, 0.1, 0.5}},
         {3, 10.25, 3.7, 1.5, {0.2, 0.8, 0.3, 1}},
         {1.2, -3.3, 7.9, 1, {1, 1, 0, 0.8}},
-        {0.8, 1.5, 2.5, 2, {0, 0.5, 1, 1}}, // thin on the content, not on the device
+        {0.8, 1.5, 2.5, 2, {0, 0.5, 1, 1}},   // thin on the content, not on the device
+        {5, 0.5, 0.25, 1.6875, {1, 1, 1, 1}}, // the reference stage on a 1920 x 1080 screen
+        {8, 0.125, 0.375, 2, {1, 0.5, 0, 0.9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
