@@ -1,7 +1,7 @@
 #include "main/PageTable.h"
 
 #include "app/SceneNames.h"
-#include "cloud/LoginPageStandIn.h"
+#include "cloud/LoginPage.h"
 #include "dashboards/DashboardPageStandIn.h"
 #include "dashboards/RacePage.h"
 #include "dashboards/VehiclePage.h"
@@ -89,7 +89,7 @@ std::vector<PageRow> makeTable()
     // Every touch is consumed while shown, so none turns a page.
     login.touchHook = true;
     rows.push_back({scenes::LoginPage, login, [](AppServices& s, const PageTraits& traits) {
-                        return std::make_unique<cloud::LoginPageStandIn>(s, traits);
+                        return std::make_unique<cloud::LoginPage>(s, traits);
                     }});
     rows.push_back({scenes::LoadingOptionsPage, quietScreen(scenes::LoadingOptionsPage, "[loadingOptionsPage]"),
                     [](AppServices& s, const PageTraits& traits) {
