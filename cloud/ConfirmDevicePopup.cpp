@@ -28,20 +28,20 @@ namespace {
 
 // The panel, centred on its own origin (offsets from the panel's centre).
 constexpr double kPanelW = 780;
-constexpr double kPanelH = 540;
-constexpr double kHeaderY = -232;
+constexpr double kPanelH = 500;
+constexpr double kHeaderY = -206;
 constexpr double kLabelRight = -120;
 constexpr double kFieldLeft = -100;
 constexpr double kFieldW = 420;
 constexpr double kFieldH = 44;
-constexpr double kPlayerY = -168;
-constexpr double kPlayerHintY = -136;
-constexpr double kDeviceY = -76;
-constexpr double kDeviceHintY = -44;
-constexpr double kCheckY = 34;
-constexpr double kCheckHintY = 62;
+constexpr double kPlayerY = -146;
+constexpr double kPlayerHintY = -114;
+constexpr double kDeviceY = -60;
+constexpr double kDeviceHintY = -28;
+constexpr double kCheckY = 42;
+constexpr double kCheckHintY = 70;
 constexpr double kHintW = 700;
-constexpr double kButtonsY = 222;
+constexpr double kButtonsY = 196;
 constexpr double kButtonH = 56;
 constexpr double kOkW = 170;
 constexpr double kCancelW = 190;
@@ -104,7 +104,7 @@ void ConfirmDevicePopup::buildPage()
     const double py = windows() ? 0 : -PHONE_RAISE;
 
     backdrop_ = new platform::DisplayRect(v, 0, 0, g.STAGE_WIDTH + 4, g.STAGE_HEIGHT + 4);
-    backdrop_->setFillColor({0, 0, 0, 0.75});
+    backdrop_->setFillColor({0, 0, 0, 0.85});
     panel_ = new platform::DisplayRect(v, 0, py, kPanelW, kPanelH);
     panel_->setFillColor({0.06, 0.06, 0.07, 0.96});
     panel_->setStrokeColor(platform::Color::grey(0.4));

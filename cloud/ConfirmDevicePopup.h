@@ -40,7 +40,7 @@ public:
     static constexpr std::int64_t VALIDATE_AFTER_MS = 100;
     static constexpr std::int64_t HIDE_AFTER_MS = 100;
     /// How far the panel is raised above the centre on phones (the keyboard takes the lower half).
-    static constexpr double PHONE_RAISE = 70;
+    static constexpr double PHONE_RAISE = 60;
 
     /// `registration`: how the device is registered (none: a failure that names the missing service).
     ConfirmDevicePopup(AppServices& services, const screens::PageTraits& traits, DeviceRegistration registration);

@@ -47,9 +47,9 @@ constexpr double kIcon = 40;
 constexpr double kLinkY = 78;
 constexpr double kDescriptionY = 128;
 constexpr double kBusyY = -60;
-constexpr double kCheckY = 196;
-constexpr double kLogoY = 254;
-constexpr double kPromoY = 290;
+constexpr double kCheckY = 214;
+constexpr double kLogoY = 260;
+constexpr double kPromoY = 294;
 
 DisplayText* boldText(platform::DisplayGroup* parent, const platform::DisplayContext& display, const QString& text,
                       double size, double x, double y)
@@ -85,7 +85,7 @@ void LoginPage::buildPage()
     if (auto* title = platform::DisplayImage::create(v, display, QStringLiteral("mainmenu.png"), kTitleW, kTitleH))
         title->setPosition(0, kTitleY);
     auto* version = boldText(v, display, QString::fromUtf8(VERSION_STRING.data(), VERSION_STRING.size()), 18,
-                             kTitleW / 2 + 8, kTitleY + 40);
+                             kTitleW / 2 - 4, kTitleY + 58);
     version->setAlign(DisplayText::Align::Left);
     version->setAnchor(0, 0.5);
     version->setColor(platform::Color::grey(0.8));
@@ -122,8 +122,8 @@ void LoginPage::buildPage()
         QStringLiteral("Create a new account or login to an existing Velkor Online account to keep track of all your "
                        "racing history in our web portal. Choose [Skip] if you do not want to record any of your "
                        "racing history."),
-        17, 0, kDescriptionY);
-    description->setBoxWidth(760);
+        16, 0, kDescriptionY);
+    description->setBoxWidth(840);
     description->setAlign(DisplayText::Align::Center);
     description->setAnchor(0.5, 0);
     description->setColor(platform::Color::grey(0.85));
