@@ -202,6 +202,7 @@ void ConfirmDevicePopup::didShow()
         });
     }
     logLine("prompting for login");
+    device_->releaseFocus();
     player_->focus();
 }
 
@@ -249,6 +250,7 @@ void ConfirmDevicePopup::accept()
         return;
     if (device_->text().isEmpty()) {
         s_.app.alerts.showAlert("Validation Error", "You must enter a device name.", {"OK"});
+        player_->releaseFocus();
         device_->focus();
         return;
     }

@@ -267,11 +267,13 @@ void LoginPage::loginPressed()
     const std::string email = email_->text().toStdString();
     if (email.empty() || email.find('@') == std::string::npos || email.find('.') == std::string::npos) {
         alert("Validation", "You must enter a valid email address");
+        password_->releaseFocus();
         email_->focus();
         return;
     }
     if (password_->text().isEmpty()) {
         alert("Validation", "You must enter a password");
+        email_->releaseFocus();
         password_->focus();
         return;
     }
@@ -318,6 +320,7 @@ void LoginPage::onAuthenticateResult(bool bValid, const std::string& emailAddres
     logLine(std::string(kTag) + " sign-in refused: " + errMessage);
     alert("Error", errMessage);
     hideBusy();
+    email_->releaseFocus();
     password_->focus();
 }
 
@@ -339,6 +342,7 @@ void LoginPage::autoLogin()
         logLine(std::string(kTag) + " signing in with the stored account");
         loginPressed();
     } else if (hasEmail) {
+        email_->releaseFocus();
         password_->focus();
     }
 }

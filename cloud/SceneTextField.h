@@ -44,6 +44,7 @@ public:
     /// Takes the keyboard focus.
     void focus();
     void releaseFocus();
+    /// Whether the screen last gave this field the focus (and has not released it since).
     bool hasFocus() const { return focused_; }
     /// Return in the field calls `submitted`; an empty one stops listening.
     void listen(std::function<void()> submitted);
