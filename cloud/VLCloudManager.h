@@ -68,6 +68,12 @@ public:
     StoredCredentials getUserPassword() const override { return credentials_.get(); }
     void startTelemetryMonitor() override;
     void stopTelemetryMonitor() override;
+    /// Registers this device with the signed-in account (the account settings overlay); `bIsPrimaryDevice`: this
+    /// device uploads race results.
+    void ValidateDevice(UpdateReplyHandler handler, const std::string& deviceName, bool bIsPrimaryDevice)
+    {
+        web_->ValidateDevice(std::move(handler), deviceName, bIsPrimaryDevice);
+    }
 
     /// Signs in again with the remembered credentials and no callback (an upload was refused with 401); false,
     /// and nothing sent, when no e-mail or no password is remembered. After a logout the password is the empty

@@ -4,7 +4,9 @@
 #include "analysis/TimingPage.h"
 #include "app/DataProcessor.h"
 #include "app/SceneNames.h"
-#include "cloud/LoginPageStandIn.h"
+#include "cloud/ConfirmDevicePopup.h"
+#include "cloud/LoginPage.h"
+#include "cloud/VLCloudManager.h"
 #include "dashboards/DashboardPageStandIn.h"
 #include "dashboards/LiteHudPage.h"
 #include "dashboards/RacePage.h"
@@ -117,7 +119,17 @@ std::vector<PageRow> makeTable()
     // Every touch is consumed while shown, so none turns a page.
     login.touchHook = true;
     rows.push_back({scenes::LoginPage, login, [](AppServices& s, const PageTraits& traits) {
-                        return std::make_unique<cloud::LoginPageStandIn>(s, traits);
+                        return std::make_unique<cloud::LoginPage>(s, traits);
+                    }});
+    rows.push_back({scenes::ConfirmDevicePopup, quietScreen(scenes::ConfirmDevicePopup, "[confirmDevicePopup]"),
+                    [](AppServices& s, const PageTraits& traits) {
+                        cloud::DeviceRegistration registration;
+                        if (auto* account = dynamic_cast<cloud::VLCloudManager*>(&s.cloud)) {
+                            registration = [account](UpdateReplyHandler done, const std::string& name, bool primary) {
+                                account->ValidateDevice(std::move(done), name, primary);
+                            };
+                        }
+                        return std::make_unique<cloud::ConfirmDevicePopup>(s, traits, std::move(registration));
                     }});
     rows.push_back({scenes::LoadingOptionsPage, quietScreen(scenes::LoadingOptionsPage, "[loadingOptionsPage]"),
                     [](AppServices& s, const PageTraits& traits) {

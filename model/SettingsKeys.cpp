@@ -53,6 +53,7 @@ std::vector<SettingSpec> makeTable()
         spec(OldCredentialPassword),
         spec(OldCredentialOffsets),
         spec(CloudWebSite),
+        spec(DeviceName),
         spec(ProductWebPage),
         spec(AppStoreIdIos),
         spec(AppStoreIdAndroid),
@@ -182,6 +183,27 @@ bool hasType(const SettingSpec& spec, const nlohmann::json& value)
                std::all_of(value.begin(), value.end(), [](const nlohmann::json& v) { return v.is_number(); });
     }
     return false;
+}
+
+std::string accountPortalAddress(const nlohmann::json& base, std::string_view path)
+{
+    if (!base.is_string())
+        return {};
+    std::string address = base.get<std::string>();
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
+    constexpr std::string_view scheme = "https://";
+    if (address.size() <= scheme.size())
+        return {};
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        const char c = address[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != scheme[i])
+            return {};
+    }
+    if (address[scheme.size()] == '/')
+        return {};
+    return address.append(path);
 }
 
 } // namespace velkor::keys

@@ -131,8 +131,11 @@ inline const Value OldCredentialPassword{"VLCLP", "", Text};
 inline const Value OldCredentialOffsets{
     "OldCredentialOffsets", nlohmann::json::array({23, 5, 41, 17, 9, 33, 2, 28, 14, 37, 11, 19, 6, 30, 25, 3}),
     SettingType::Numbers};
-/// The cloud service's web site for people (account portal: racing history), http or https.
+/// The cloud service's web site for people (account portal: registration, password reset, racing history). Its
+/// pages take passwords, so they are opened only under an "https" address (accountPortalAddress).
 inline const Value CloudWebSite{"CloudWebSite", "", Text};
+/// The name this device is registered under in the cloud account.
+inline const Value DeviceName{"DeviceName", "", Text};
 /// The product's own web page, opened by "Yes" of the rate prompt where the platform has no app store.
 inline const Value ProductWebPage{"ProductWebPage", "", Text};
 /// The app's identifiers in the app stores, for their rating pages.
@@ -276,5 +279,9 @@ inline const Value MapMinAutoZoom{"MapMinAutoZoom",   2,  SettingType::Number,
                                   Range{0.2, 4, 0.1}, {}, {4, "maximum, zoom"}};
 inline const Value MapMinAutoMarker{"MapMinAutoMarker",   1,  SettingType::Number,
                                     Range{0.2, 1.5, 0.1}, {}, {4, "maximum, car marker"}};
+
+/// The account portal's page `path` under the stored base address `base`: "" unless the base is a text that starts
+/// with "https://" (any case) and names a host; trailing slashes of the base are dropped.
+std::string accountPortalAddress(const nlohmann::json& base, std::string_view path);
 
 } // namespace velkor::keys

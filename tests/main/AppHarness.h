@@ -6,7 +6,7 @@
 #include "app/ScreenLoader.h"
 #include "app/TapLabel.h"
 #include "app/VelkorApp.h"
-#include "cloud/LoginPageStandIn.h"
+#include "cloud/LoginPage.h"
 #include "cloud/VLCloudManager.h"
 #include "main/AppAssembly.h"
 #include "menu/MainMenuPage.h"
@@ -23,6 +23,7 @@
 #include "platform/Stage.h"
 #include "platform/Transitions.h"
 #include "support/LogCapture.h"
+#include "widgets/UIControl_Button.h"
 
 #include <nlohmann/json.hpp>
 
@@ -109,14 +110,30 @@ public:
         input.touch(platform::TouchPhase::Ended, id, at);
     }
 
+    /// A tap on the middle of a button.
+    void tapButton(const widgets::UIControl_Button* button, platform::TouchId id = 1)
+    {
+        ASSERT_NE(button, nullptr);
+        const platform::DisplayRect* face = button->background();
+        tap(face->localToContent(face->boundingRect().center()), id);
+    }
+
+    /// "Skip" on the login page; false without the page.
+    bool skipLogin()
+    {
+        auto* login = sceneAs<cloud::LoginPage>("loginPage");
+        if (login == nullptr)
+            return false;
+        tapButton(login->skipButton());
+        return true;
+    }
+
     /// From the desktop's login page to the menu ("Skip"), then a tap on the tile of `interfaceCode` with the game's
     /// port overridden to `port`; the selection itself follows on the menu's delays. Null without the menu.
     menu::MainMenuPage* skipLoginAndTapTile(int interfaceCode, std::uint16_t port)
     {
-        auto* login = sceneAs<cloud::LoginPageStandIn>("loginPage");
-        if (login == nullptr)
+        if (!skipLogin())
             return nullptr;
-        tap(login->skipButton()->contentCentre());
         app->config().setValue("PortOverride_Interface" + std::to_string(interfaceCode), port);
         auto* menu = sceneAs<menu::MainMenuPage>("mainmenuPage");
         if (menu == nullptr || menu->screen().tile(interfaceCode) == nullptr)
