@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/TimeTexts.h"
+#include "charts/ChartTouchListener.h"
 #include "model/Telemetry.h"
 #include "platform/DisplayLine.h"
 #include "platform/DisplayRect.h"
@@ -23,21 +24,6 @@ constexpr double kLabelSize = 14;
 constexpr double kAxisLabelSize = 12;
 constexpr Color kGrid = Color::grey(0.25);
 constexpr Color kAxis = Color::grey(0.6);
-
-std::optional<GesturePhase> phaseOf(platform::TouchPhase phase)
-{
-    switch (phase) {
-    case platform::TouchPhase::Began:
-        return GesturePhase::Began;
-    case platform::TouchPhase::Moved:
-        return GesturePhase::Moved;
-    case platform::TouchPhase::Ended:
-        return GesturePhase::Ended;
-    case platform::TouchPhase::Cancelled:
-        return GesturePhase::Cancelled;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -231,7 +217,7 @@ void UIControl_Graph::destroy()
 
 bool UIControl_Graph::handleTouch(const platform::TouchEvent& event)
 {
-    const std::optional<GesturePhase> phase = phaseOf(event.phase);
+    const std::optional<GesturePhase> phase = gesturePhase(event.phase);
     if (!phase || destroyed_)
         return false;
     const bool handled = rules_.touch(*phase, event.id, event.x, event.y);

@@ -1,6 +1,7 @@
 #include "charts/UIControl_LapTimeChart.h"
 
 #include "base/Log.h"
+#include "charts/ChartTouchListener.h"
 #include "charts/ExportTarget.h"
 #include "charts/rules/LapChartExport.h"
 #include "model/SettingsKeys.h"
@@ -38,21 +39,6 @@ DisplayRect* addRect(platform::DisplayGroup* layer, double left, double top, dou
     return r;
 }
 
-std::optional<GesturePhase> gesturePhase(platform::TouchPhase phase)
-{
-    switch (phase) {
-    case platform::TouchPhase::Began:
-        return GesturePhase::Began;
-    case platform::TouchPhase::Moved:
-        return GesturePhase::Moved;
-    case platform::TouchPhase::Ended:
-        return GesturePhase::Ended;
-    case platform::TouchPhase::Cancelled:
-        return GesturePhase::Cancelled;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 UIControl_LapTimeChart* UIControl_LapTimeChart::create(platform::DisplayGroup* parent, const ChartContext& ctx,
@@ -65,7 +51,13 @@ UIControl_LapTimeChart* UIControl_LapTimeChart::create(platform::DisplayGroup* p
 
 UIControl_LapTimeChart::UIControl_LapTimeChart(platform::DisplayGroup* parent, const ChartContext& ctx, double baseX,
                                                double baseY, double baseWidth, double baseHeight)
-    : DisplayGroup(parent), ctx_(ctx), baseX_(baseX), baseY_(baseY), baseWidth_(baseWidth), baseHeight_(baseHeight),
+    : DisplayGroup(parent), ctx_(ctx), touch_(ctx.input,
+                                              [this](GesturePhase phase, int id, double x, double y) {
+                                                  const bool handled = rules_.touch(phase, id, x, y);
+                                                  sync();
+                                                  return handled;
+                                              }),
+      baseX_(baseX), baseY_(baseY), baseWidth_(baseWidth), baseHeight_(baseHeight),
       columns_(lapChartColumns(baseX, baseWidth)), store_(ctx.bests),
       rules_(LapChartDeps{store_, ctx.getInterface, [&time = ctx.time] { return time.nowMs(); }}, baseHeight,
              storedGapMode())
@@ -186,31 +178,12 @@ void UIControl_LapTimeChart::destroy()
 
 void UIControl_LapTimeChart::enableTouchHandler()
 {
-    if (touchListener_ != 0 || ctx_.input == nullptr)
-        return;
-    // The owner disables the listener before the chart goes; should it not, the listener outlives the chart
-    // harmlessly: it no longer reaches it.
-    touchListener_ = ctx_.input->addTouchListener([this, alive = std::weak_ptr<int>(alive_)](platform::TouchEvent& e) {
-        return !alive.expired() && handleTouch(e);
-    });
+    touch_.enable();
 }
 
 void UIControl_LapTimeChart::disableTouchHandler()
 {
-    if (touchListener_ == 0 || ctx_.input == nullptr)
-        return;
-    ctx_.input->removeTouchListener(touchListener_);
-    touchListener_ = 0;
-}
-
-bool UIControl_LapTimeChart::handleTouch(const platform::TouchEvent& event)
-{
-    const std::optional<GesturePhase> phase = gesturePhase(event.phase);
-    if (!phase)
-        return false;
-    const bool handled = rules_.touch(*phase, event.id, event.x, event.y);
-    sync();
-    return handled;
+    touch_.disable();
 }
 
 std::string UIControl_LapTimeChart::exportDate() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartContext.h"
+#include "charts/ChartTouchListener.h"
 #include "charts/LapLineView.h"
 #include "charts/PlotSurface.h"
 #include "charts/rules/LapChartRules.h"
@@ -54,9 +55,9 @@ public:
     int isSwiping() const { return rules_.gesture().isSwiping(); }
     void enableTouchHandler();
     void disableTouchHandler();
-    bool touchHandlerOn() const { return touchListener_ != 0; }
+    bool touchHandlerOn() const { return touch_.on(); }
     /// The chart's application-wide touch listener.
-    bool handleTouch(const platform::TouchEvent& event);
+    bool handleTouch(const platform::TouchEvent& event) { return touch_.handle(event); }
 
     /// The session header of the screenshot e-mail.
     std::string getSessionInfoForEmail() const;
@@ -85,6 +86,7 @@ private:
     std::string exportDate() const;
 
     ChartContext ctx_;
+    ChartTouchListener touch_;
     double baseX_;
     double baseY_;
     double baseWidth_;
@@ -96,9 +98,6 @@ private:
     platform::DisplayGroup* vLinesLayer_ = nullptr;
     std::map<int, LapLineView> lines_;
     std::array<std::unique_ptr<LapLineView>, 3> bestViews_;
-    platform::ListenerId touchListener_ = 0;
-    /// Expires with the chart, so a touch listener left on never reaches a chart that is gone.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace velkor::charts

@@ -1,6 +1,7 @@
 #include "charts/UIControl_TimingChart.h"
 
 #include "base/Log.h"
+#include "charts/ChartTouchListener.h"
 #include "charts/rules/TimingExport.h"
 #include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
@@ -24,21 +25,6 @@ constexpr double kInset = 8;
 constexpr std::array<const char*, kTimingColumnCount> kTitles{"Pos",      "Name",     "Lap",      "Best", "Gap",
                                                               "Sector 1", "Sector 2", "Sector 3", ""};
 
-std::optional<GesturePhase> gesturePhase(platform::TouchPhase phase)
-{
-    switch (phase) {
-    case platform::TouchPhase::Began:
-        return GesturePhase::Began;
-    case platform::TouchPhase::Moved:
-        return GesturePhase::Moved;
-    case platform::TouchPhase::Ended:
-        return GesturePhase::Ended;
-    case platform::TouchPhase::Cancelled:
-        return GesturePhase::Cancelled;
-    }
-    return std::nullopt;
-}
-
 bool leftAligned(TimingColumn c)
 {
     return c == TimingColumn::Name || c == TimingColumn::Laps;
@@ -56,7 +42,13 @@ UIControl_TimingChart* UIControl_TimingChart::create(platform::DisplayGroup* par
 
 UIControl_TimingChart::UIControl_TimingChart(platform::DisplayGroup* parent, const ChartContext& ctx, double baseX,
                                              double baseY, double baseWidth, double baseHeight)
-    : DisplayGroup(parent), ctx_(ctx), baseX_(baseX), baseY_(baseY), baseWidth_(baseWidth), baseHeight_(baseHeight),
+    : DisplayGroup(parent), ctx_(ctx), touch_(ctx.input,
+                                              [this](GesturePhase phase, int id, double x, double y) {
+                                                  const bool handled = rules_.touch(phase, id, x, y);
+                                                  sync();
+                                                  return handled;
+                                              }),
+      baseX_(baseX), baseY_(baseY), baseWidth_(baseWidth), baseHeight_(baseHeight),
       columns_(timingChartColumns(baseX, baseWidth)),
       rules_(TimingChartDeps{[&time = ctx.time] { return time.nowMs(); },
                              [this](std::int64_t delayMs, std::function<void()> fn) -> std::uint64_t {
@@ -184,31 +176,14 @@ void UIControl_TimingChart::destroy()
 
 void UIControl_TimingChart::enableTouchHandler()
 {
-    if (touchListener_ != 0 || ctx_.input == nullptr)
-        return;
-    touchListener_ = ctx_.input->addTouchListener([this, alive = std::weak_ptr<int>(alive_)](platform::TouchEvent& e) {
-        return !alive.expired() && handleTouch(e);
-    });
-    logLine("[TIMING PAGE] LiveTimingChart - touch handler ENABLED");
+    if (touch_.enable())
+        logLine("[TIMING PAGE] LiveTimingChart - touch handler ENABLED");
 }
 
 void UIControl_TimingChart::disableTouchHandler()
 {
-    if (touchListener_ == 0 || ctx_.input == nullptr)
-        return;
-    ctx_.input->removeTouchListener(touchListener_);
-    touchListener_ = 0;
-    logLine("[TIMING PAGE] LiveTimingChart - touch handler DISABLED");
-}
-
-bool UIControl_TimingChart::handleTouch(const platform::TouchEvent& event)
-{
-    const std::optional<GesturePhase> phase = gesturePhase(event.phase);
-    if (!phase)
-        return false;
-    const bool handled = rules_.touch(*phase, event.id, event.x, event.y);
-    sync();
-    return handled;
+    if (touch_.disable())
+        logLine("[TIMING PAGE] LiveTimingChart - touch handler DISABLED");
 }
 
 std::string UIControl_TimingChart::exportDate() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartContext.h"
+#include "charts/ChartTouchListener.h"
 #include "charts/ExportTarget.h"
 #include "charts/PlotSurface.h"
 #include "charts/TimingLineView.h"
@@ -64,8 +65,8 @@ public:
     bool isRaceFinished() const { return rules_.isRaceFinished(); }
     void enableTouchHandler();
     void disableTouchHandler();
-    bool touchHandlerOn() const { return touchListener_ != 0; }
-    bool handleTouch(const platform::TouchEvent& event);
+    bool touchHandlerOn() const { return touch_.on(); }
+    bool handleTouch(const platform::TouchEvent& event) { return touch_.handle(event); }
 
     /// The session summary of the screenshot e-mail.
     std::string getSessionInfoForEmail() const;
@@ -91,6 +92,7 @@ private:
     std::string exportDate() const;
 
     ChartContext ctx_;
+    ChartTouchListener touch_;
     double baseX_;
     double baseY_;
     double baseWidth_;
@@ -102,9 +104,6 @@ private:
     platform::ImageSheetPtr statusSheet_;
     std::array<std::unique_ptr<TimingLineView>, TimingChartRules::kLines> views_;
     std::array<platform::DisplayText*, kTimingColumnCount> headers_{};
-    platform::ListenerId touchListener_ = 0;
-    /// Expires with the chart, so a touch listener or timer left on never reaches a chart that is gone.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace velkor::charts
