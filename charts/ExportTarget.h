@@ -1,6 +1,10 @@
 #pragma once
 
+#include "charts/rules/LapChartExport.h"
+
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace velkor::charts {
 
@@ -32,5 +36,10 @@ public:
     /// True where exports go to the clipboard.
     virtual bool deliversToClipboard() const = 0;
 };
+
+/// The format `statsFormat` names ("csv" or "text") when it names one and `target` is there to take the export;
+/// otherwise nothing, with a log line naming the chart `chart` ("LapTimeChart").
+std::optional<ExportFormat> exportFormatFor(std::string_view statsFormat, const ExportTarget* target,
+                                            std::string_view chart);
 
 } // namespace velkor::charts

@@ -225,29 +225,17 @@ std::string UIControl_LapTimeChart::getSessionInfoForEmail() const
 
 void UIControl_LapTimeChart::saveStatsToClipboard(std::string_view statsFormat)
 {
-    const std::optional<ExportFormat> format = exportFormatNamed(statsFormat);
-    if (!format) {
-        logLine("[Timing] LapTimeChart - unknown export format \"" + std::string(statsFormat) + "\"");
+    const std::optional<ExportFormat> format = exportFormatFor(statsFormat, ctx_.delivery, "LapTimeChart");
+    if (!format)
         return;
-    }
-    if (ctx_.delivery == nullptr) {
-        logLine("[Timing] LapTimeChart - no export delivery, nothing exported");
-        return;
-    }
     ctx_.delivery->deliver(kLapChartExport, lapChartExport(rules_, *format, exportDate()), extensionOf(*format));
 }
 
 void UIControl_LapTimeChart::saveAllPBsToClipboard(std::string_view statsFormat)
 {
-    const std::optional<ExportFormat> format = exportFormatNamed(statsFormat);
-    if (!format) {
-        logLine("[Timing] LapTimeChart - unknown export format \"" + std::string(statsFormat) + "\"");
+    const std::optional<ExportFormat> format = exportFormatFor(statsFormat, ctx_.delivery, "LapTimeChart");
+    if (!format)
         return;
-    }
-    if (ctx_.delivery == nullptr) {
-        logLine("[Timing] LapTimeChart - no export delivery, nothing exported");
-        return;
-    }
     ctx_.delivery->deliver(kPersonalBestsExport, personalBestsExport(store_.getAllPBs(), *format),
                            extensionOf(*format));
 }

@@ -223,18 +223,12 @@ std::string UIControl_TimingChart::getSessionInfoForEmail() const
 
 void UIControl_TimingChart::saveStatsToClipboard(std::string_view statsFormat)
 {
-    const std::optional<ExportFormat> format = exportFormatNamed(statsFormat);
-    if (!format) {
-        logLine("[Timing] LiveTimingChart - unknown export format \"" + std::string(statsFormat) + "\"");
+    const std::optional<ExportFormat> format = exportFormatFor(statsFormat, ctx_.delivery, "LiveTimingChart");
+    if (!format)
         return;
-    }
     Telemetry* telemetry = rules_.lastTelemetry();
     if (telemetry == nullptr)
         return;
-    if (ctx_.delivery == nullptr) {
-        logLine("[Timing] LiveTimingChart - no export delivery, nothing exported");
-        return;
-    }
     const std::string text =
         timingLeaderboardExport(rules_.exportFacts(), rules_.sessionBest().lap, *telemetry, *format, exportDate());
     const bool clipboard = ctx_.delivery->deliversToClipboard();
