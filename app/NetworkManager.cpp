@@ -198,7 +198,6 @@ NetworkDetails NetworkManager::myNetworkDetails() const
 
 void NetworkManager::poll()
 {
-    cancelPoll();
     int taken = 0;
     // Every read counts against the poll's read budget, a dropped one from another sender included, so a flood
     // from elsewhere can neither hold the event loop nor end the poll before the allowed sender's datagrams.
@@ -221,6 +220,8 @@ void NetworkManager::poll()
     // Only a listening receiver polls on; a restart that failed inside a delivery ends the chain.
     if (connected_)
         schedulePoll(legacyNetCode_ && taken == 0 ? kLegacyIdlePollMs : kPollMs);
+    else
+        cancelPoll();
 }
 
 NetworkManager::Take NetworkManager::takeOne()
@@ -272,14 +273,21 @@ NetworkManager::Take NetworkManager::takeOne()
 
 void NetworkManager::schedulePoll(std::int64_t delayMs)
 {
+    // One repeating timer serves every poll at the same interval: a poll that finds nothing makes no timer, no
+    // callback and no allocation.
+    if (recvTimer_ != 0 && recvTimerMs_ == delayMs)
+        return;
     cancelPoll();
-    recvTimer_ = time_.start(delayMs, [this] { poll(); });
+    recvTimer_ = time_.start(
+        delayMs, [this] { poll(); }, 0);
+    recvTimerMs_ = delayMs;
 }
 
 void NetworkManager::cancelPoll()
 {
     time_.cancel(recvTimer_);
     recvTimer_ = 0;
+    recvTimerMs_ = 0;
 }
 
 void NetworkManager::replaceReceiveSocket()

@@ -142,6 +142,7 @@ private:
     std::string ipFilter_;
 
     platform::TimerId recvTimer_ = 0;
+    std::int64_t recvTimerMs_ = 0; ///< the interval recvTimer_ repeats at
     platform::TimerId keepAliveTimer_ = 0;
     platform::TimerId tcpResetTimer_ = 0;
 };

@@ -17,5 +17,7 @@ inline constexpr std::string_view DataProcessor = "dataprocessor";
 /// The relay scene that opens the options overlay; shown as a modal overlay with the page hint.
 inline constexpr std::string_view LoadingOptionsPage = "loadingOptionsPage";
 inline constexpr std::string_view OptionsPage = "optionsPage";
+/// The cloud account's settings overlay, shown over the main menu without parameters.
+inline constexpr std::string_view ConfirmDevicePopup = "confirmDevicePopup";
 
 } // namespace velkor::scenes

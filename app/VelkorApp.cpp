@@ -73,7 +73,7 @@ VelkorApp::~VelkorApp()
 {
     if (p_.application != nullptr && started())
         p_.application->setUnhandledErrorHandler({});
-    p_.input.removeTouchListener(touchListener_);
+    p_.input.removeFrameTouchListener(touchListener_);
     p_.input.removeKeyListener(keyListener_);
     p_.input.removeSystemListener(systemListener_);
     p_.input.removeMouseListener(mouseListener_);
@@ -224,7 +224,7 @@ void VelkorApp::loadSounds()
 
 void VelkorApp::listen()
 {
-    touchListener_ = p_.input.addTouchListener(
+    touchListener_ = p_.input.addFrameTouchListener(
         [this](platform::TouchEvent& e) { return frame_->runtimeTouchHandler(touchInput(e)); });
     keyListener_ =
         p_.input.addKeyListener([this](const platform::KeyEvent& e) { return frame_->onKeyEvent(keyInput(e)); });

@@ -95,10 +95,14 @@ void CloudWebClient::send(const char* operation, platform::HttpRequest request, 
     });
 }
 
-void CloudWebClient::authenticate(SignInCallback callback, const std::string& email, const std::string& pwd)
+std::uint64_t CloudWebClient::authenticate(SignInCallback callback, const std::string& email, const std::string& pwd)
 {
-    signInCallback_ = std::move(callback);
-    signInEmail_ = email;
+    const std::uint64_t number = ++signInRequests_;
+    const bool slotted = static_cast<bool>(callback);
+    if (slotted) {
+        signInCallback_ = std::move(callback);
+        signInEmail_ = email;
+    }
     const std::string developer = settingText(deps_.config, keys::CloudDeveloperAccount);
     if (!developer.empty() && email == developer && endpoint_ != Endpoint::Development) {
         endpoint_ = Endpoint::Development;
@@ -108,13 +112,23 @@ void CloudWebClient::authenticate(SignInCallback callback, const std::string& em
     r.headers.emplace_back("X-Device", deviceId());
     r.headers.emplace_back("X-Version", version());
     r.body = "grant_type=password&username=" + formValue(email) + "&password=" + formValue(pwd);
-    send("Authenticate", std::move(r), [this](const platform::HttpReply& reply) { signInReplied(reply); });
+    send("Authenticate", std::move(r), [this, number, slotted, email](const platform::HttpReply& reply) {
+        signInReplied(reply, number, slotted, email);
+    });
+    return number;
 }
 
-void CloudWebClient::signInReplied(const platform::HttpReply& reply)
+void CloudWebClient::signInReplied(const platform::HttpReply& reply, std::uint64_t request, bool slotted,
+                                   const std::string& email)
 {
     const SignInReply result = signInResult(reply, deps_.wallClockSeconds());
-    SignInOutcome outcome{result.ok, signInEmail_, result.message, result.token, signInCallback_};
+    SignInOutcome outcome{result.ok,
+                          slotted ? signInEmail_ : email,
+                          result.message,
+                          result.token,
+                          slotted ? signInCallback_ : SignInCallback(),
+                          request,
+                          slotted};
     if (signInEffects_) {
         const SignInEffects effects = signInEffects_;
         effects(outcome);

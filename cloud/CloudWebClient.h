@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,20 +52,22 @@ public:
     static constexpr const char* NO_TOKEN = "none";
 
     /// (ok, e-mail of the sign-in slot, message for the user).
-    using SignInCallback = std::function<void(bool ok, const std::string& email, const std::string& message)>;
+    using SignInCallback = SignInHandler;
     /// (ok, decoded reply or nothing, message for the user).
     using ReplyCallback = UpdateReplyHandler;
     /// The upload's HTTP status (-1: no connection).
     using UploadCallback = std::function<void(int status)>;
 
-    /// A finished sign-in as the account sees it: the result, the slot's e-mail and callback, the token.
+    /// A finished sign-in as the account sees it: the result, the e-mail and callback, the token.
     struct SignInOutcome
     {
         bool ok = false;
-        std::string email;
+        std::string email; ///< the slot's e-mail when the reply arrived; a sign-in without callback: its own
         std::string message;
         std::optional<std::string> token;
-        SignInCallback callback; ///< what the slot held when the reply arrived; may be empty
+        SignInCallback callback;   ///< what the slot held when the reply arrived; empty without a callback
+        std::uint64_t request = 0; ///< the number authenticate gave the sign-in
+        bool slotted = true;       ///< made with a callback (and so through the slot)
     };
     /// The account's part of a finished sign-in; it calls the outcome's callback itself, in its own order.
     using SignInEffects = std::function<void(const SignInOutcome& outcome)>;
@@ -81,8 +84,10 @@ public:
     CloudWebClient& operator=(const CloudWebClient&) = delete;
 
     /// Signs in. A non-empty developer account address equal to `email` first moves the endpoint in use to the
-    /// development endpoint for the rest of the run, so this very request goes there.
-    void authenticate(SignInCallback callback, const std::string& email, const std::string& pwd);
+    /// development endpoint for the rest of the run, so this very request goes there. A sign-in with a callback
+    /// puts it and `email` into the slot; one without (a sign-in of the app's own) leaves the slot alone, and its
+    /// reply reaches the effects alone, with its own e-mail. Returns the sign-in's number (1, 2, ...).
+    std::uint64_t authenticate(SignInCallback callback, const std::string& email, const std::string& pwd);
     /// Asks for the newest version of the app on this platform.
     void CheckForUpdates(ReplyCallback callback);
     /// Registers this device with the signed-in account; `bIsPrimaryDevice`: this device uploads race results.
@@ -109,7 +114,7 @@ private:
     static platform::HttpRequest request(const char* method, std::string path, const char* contentType);
     std::string bearer() const;
 
-    void signInReplied(const platform::HttpReply& reply);
+    void signInReplied(const platform::HttpReply& reply, std::uint64_t request, bool slotted, const std::string& email);
     void replied(ReplyOperation op, const platform::HttpReply& reply);
 
     CloudClientDeps deps_;
@@ -117,6 +122,7 @@ private:
     Endpoint endpoint_ = Endpoint::Production;
     SignInCallback signInCallback_;
     std::string signInEmail_;
+    std::uint64_t signInRequests_ = 0;
     ReplyCallback updateCallback_;
     ReplyCallback deviceCallback_;
     SignInEffects signInEffects_;

@@ -3,7 +3,8 @@
 #include "app/CompanionDecoderSet.h"
 #include "app/ScreenLoader.h"
 #include "base/Log.h"
-#include "cloud/CloudManagerStandIn.h"
+#include "cloud/KeychainSecretStore.h"
+#include "cloud/VLCloudManager.h"
 #include "main/PageTable.h"
 
 #include "platform/DeviceIdentity.h"
@@ -38,10 +39,12 @@ PlatformInfo currentPlatform()
 AppParts appParts()
 {
     AppParts parts;
-    // The web client goes out over Qt's network access, with the default time-out.
+    // The web client goes out over Qt's network access, with the default time-out; the credentials live in the
+    // system keychain.
     parts.cloud = [](const CloudDeps& deps) {
-        return std::make_unique<cloud::CloudManagerStandIn>(deps, std::make_unique<platform::QtHttpClient>(),
-                                                            platform::machineId());
+        return std::make_unique<cloud::VLCloudManager>(
+            deps, std::make_unique<platform::QtHttpClient>(), platform::machineId(),
+            std::make_shared<cloud::KeychainSecretStore>(QString::fromUtf8(cloud::VLCloudManager::KEYCHAIN_SERVICE)));
     };
     // The companion's JSON decoders read the games' lookup files from the resource directory.
     parts.companion = [](TelemetryHub& hub) {

@@ -1,12 +1,18 @@
 #include "main/PageTable.h"
 
+#include "analysis/MapPage.h"
+#include "analysis/TimingPage.h"
+#include "app/DataProcessor.h"
 #include "app/SceneNames.h"
-#include "cloud/LoginPageStandIn.h"
+#include "cloud/ConfirmDevicePopup.h"
+#include "cloud/LoginPage.h"
+#include "cloud/VLCloudManager.h"
 #include "dashboards/DashboardPageStandIn.h"
+#include "dashboards/LiteHudPage.h"
 #include "dashboards/RacePage.h"
 #include "dashboards/VehiclePage.h"
 #include "menu/MainMenuPage.h"
-#include "menu/OptionsPageStandIn.h"
+#include "menu/OptionsPage.h"
 #include "menu/OptionsRelayScene.h"
 
 #include <string>
@@ -89,13 +95,23 @@ std::vector<PageRow> makeTable()
                         return std::make_unique<dashboards::RacePage>(dashboards::dashboardServices(s), traits);
                     }});
     rows.push_back(
-        {scenes::LiteHudPage, standInTraits(scenes::LiteHudPage, PAGE_LITEHUD, true, true, true), standIn("Lite HUD")});
+        {scenes::LiteHudPage, dashboards::LiteHudPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+             return std::make_unique<dashboards::LiteHudPage>(dashboards::dashboardServices(s), traits);
+         }});
     rows.push_back(
-        {scenes::TimingPage, standInTraits(scenes::TimingPage, PAGE_TIMING, false, true, true), standIn("Timing")});
+        {scenes::TimingPage, analysis::TimingPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+             return std::make_unique<analysis::TimingPage>(
+                 analysis::TimingPageServices{screens::screenServices(s), analysis::exportDeliveryParts(s), s.stage,
+                                              nullptr, [&hub = s.hub] { hub.saveTelemetryToJSON(); }},
+                 traits);
+         }});
     rows.push_back(
         {scenes::GraphPage, standInTraits(scenes::GraphPage, PAGE_GRAPH, false, true, false), standIn("Graphs")});
-    rows.push_back(
-        {scenes::MapPage, standInTraits(scenes::MapPage, PAGE_MAP, false, true, true), standIn("Track Map")});
+    rows.push_back({scenes::MapPage, analysis::MapPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+                        analysis::MapPage::Cursor cursor{&s.cursor, [&g = s.globals] { return g.bCursorHidden; }};
+                        return std::make_unique<analysis::MapPage>(screens::screenServices(s), traits,
+                                                                   std::move(cursor));
+                    }});
     // The other screens.
     rows.push_back({scenes::MainMenuPage, quietScreen(scenes::MainMenuPage, "[MAINMENU]"),
                     [](AppServices& s, const PageTraits&) { return std::make_unique<menu::MainMenuPage>(s); }});
@@ -103,16 +119,25 @@ std::vector<PageRow> makeTable()
     // Every touch is consumed while shown, so none turns a page.
     login.touchHook = true;
     rows.push_back({scenes::LoginPage, login, [](AppServices& s, const PageTraits& traits) {
-                        return std::make_unique<cloud::LoginPageStandIn>(s, traits);
+                        return std::make_unique<cloud::LoginPage>(s, traits);
+                    }});
+    rows.push_back({scenes::ConfirmDevicePopup, quietScreen(scenes::ConfirmDevicePopup, "[confirmDevicePopup]"),
+                    [](AppServices& s, const PageTraits& traits) {
+                        cloud::DeviceRegistration registration;
+                        if (auto* account = dynamic_cast<cloud::VLCloudManager*>(&s.cloud)) {
+                            registration = [account](UpdateReplyHandler done, const std::string& name, bool primary) {
+                                account->ValidateDevice(std::move(done), name, primary);
+                            };
+                        }
+                        return std::make_unique<cloud::ConfirmDevicePopup>(s, traits, std::move(registration));
                     }});
     rows.push_back({scenes::LoadingOptionsPage, quietScreen(scenes::LoadingOptionsPage, "[loadingOptionsPage]"),
                     [](AppServices& s, const PageTraits& traits) {
                         return std::make_unique<menu::OptionsRelayScene>(s, traits);
                     }});
-    rows.push_back({scenes::OptionsPage, quietScreen(scenes::OptionsPage, "[OptionsPage]"),
-                    [](AppServices& s, const PageTraits& traits) {
-                        return std::make_unique<menu::OptionsPageStandIn>(s, traits);
-                    }});
+    rows.push_back(
+        {scenes::OptionsPage, quietScreen(scenes::OptionsPage, "[OptionsPage]"),
+         [](AppServices& s, const PageTraits& traits) { return std::make_unique<menu::OptionsPage>(s, traits); }});
     return rows;
 }
 

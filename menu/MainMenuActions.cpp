@@ -28,7 +28,6 @@ namespace {
 
 constexpr double kMenuItemHeight = 64;
 constexpr double kMenuMinWidth = 250;
-constexpr std::string_view kDeviceOverlay = "confirmDevicePopup";
 
 const QString kTipHeader = QStringLiteral("Did you know?");
 
@@ -150,8 +149,7 @@ void MainMenuActions::onPopupSelection(const nlohmann::json& tag)
     } else if (action == "AccountSettings") {
         showDeviceOverlay();
     } else if (action == "Logout") {
-        s_.cloud.logout();
-        s_.scenes.gotoScene(std::string(scenes::LoginPage));
+        s_.cloud.logout([this](bool, const std::string&) { s_.scenes.gotoScene(std::string(scenes::LoginPage)); });
     }
 }
 
@@ -335,7 +333,7 @@ void MainMenuActions::onUploadTouch(const TouchEvent& event)
 
 void MainMenuActions::showDeviceOverlay()
 {
-    const std::string name(kDeviceOverlay);
+    const std::string name(scenes::ConfirmDevicePopup);
     if (!s_.scenes.isRegistered(name)) {
         logLine("[MAINMENU]: the device overlay \"" + name + "\" is not part of this build");
         return;
@@ -355,7 +353,9 @@ void MainMenuActions::openMakerPage(std::string_view path)
 
 void MainMenuActions::openCloudPage(std::string_view path)
 {
-    openWebPage(webAddress(s_.app.config.getValue(keys::CloudWebSite), path), path, keys::CloudWebSite.name);
+    // The account portal takes passwords: its pages open only under an "https" base.
+    openWebPage(keys::accountPortalAddress(s_.app.config.getValue(keys::CloudWebSite), path), path,
+                keys::CloudWebSite.name);
 }
 
 void MainMenuActions::openWebPage(const std::string& address, std::string_view what, const std::string& setting)

@@ -30,8 +30,9 @@ void OptionsRelayScene::willShow()
 void OptionsRelayScene::didShow()
 {
     view().setVisible(true);
+    // Released at hide: a page change within the 100 ms leaves no options overlay over the next screen.
     subscriptions().release(openTimer_);
-    openTimer_ = subscriptions().timer(screens::Until::Destroy, services().time, OPEN_AFTER_MS, [this] {
+    openTimer_ = subscriptions().timer(screens::Until::Hide, services().time, OPEN_AFTER_MS, [this] {
         openTimer_ = 0;
         platform::OverlayOptions options;
         options.modal = true;
@@ -42,6 +43,7 @@ void OptionsRelayScene::didShow()
 
 void OptionsRelayScene::didHide()
 {
+    openTimer_ = 0;
     if (parent() != nullptr)
         parent()->overlayEnded(nullptr);
     subscriptions().release(removal_);

@@ -47,7 +47,13 @@ std::vector<SettingSpec> makeTable()
         spec(CloudDeveloperAccount),
         spec(CloudDeviceSeed),
         spec(CloudDeviceIdKey),
+        spec(CloudChecksumStart),
+        spec(CloudChecksumModulus),
+        spec(OldCredentialEmail),
+        spec(OldCredentialPassword),
+        spec(OldCredentialOffsets),
         spec(CloudWebSite),
+        spec(DeviceName),
         spec(ProductWebPage),
         spec(AppStoreIdIos),
         spec(AppStoreIdAndroid),
@@ -111,7 +117,12 @@ std::vector<SettingSpec> makeTable()
         spec(LiteHudLayout),
         spec(ShowGapRelativeTo),
         spec(ReadPBsFromGame),
+        spec(MailProductLink),
+        spec(MailProductLinkText),
         spec(ManualMapTracking),
+        spec(UseAutoTrack),
+        spec(UseAutoOrientation),
+        spec(PinchZoomScale),
         spec(MapMinAutoSpeed),
         spec(MapMaxAutoZoom),
         spec(MapMaxAutoMarker),
@@ -147,6 +158,8 @@ std::string_view typeName(SettingType type)
         return "text";
     case SettingType::Colour:
         return "colour";
+    case SettingType::Numbers:
+        return "list of numbers";
     }
     return "?";
 }
@@ -165,8 +178,32 @@ bool hasType(const SettingSpec& spec, const nlohmann::json& value)
     case SettingType::Colour:
         return value.is_array() && value.size() == 4 &&
                std::all_of(value.begin(), value.end(), [](const nlohmann::json& v) { return v.is_number(); });
+    case SettingType::Numbers:
+        return value.is_array() &&
+               std::all_of(value.begin(), value.end(), [](const nlohmann::json& v) { return v.is_number(); });
     }
     return false;
+}
+
+std::string accountPortalAddress(const nlohmann::json& base, std::string_view path)
+{
+    if (!base.is_string())
+        return {};
+    std::string address = base.get<std::string>();
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
+    constexpr std::string_view scheme = "https://";
+    if (address.size() <= scheme.size())
+        return {};
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        const char c = address[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != scheme[i])
+            return {};
+    }
+    if (address[scheme.size()] == '/')
+        return {};
+    return address.append(path);
 }
 
 } // namespace velkor::keys

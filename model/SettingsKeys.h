@@ -19,7 +19,8 @@ enum class SettingType
     Toggle, ///< true or false (any other stored value reads as on, see isOn)
     Number,
     Text,
-    Colour, ///< four numbers 0 to 1: red, green, blue, opacity
+    Colour,  ///< four numbers 0 to 1: red, green, blue, opacity
+    Numbers, ///< a list of numbers
 };
 
 /// The range of a number the options overlay sets with a slider, in stored units.
@@ -118,8 +119,23 @@ inline const Value CloudDeveloperAccount{"CloudDeveloperAccount", "", Text};
 inline const Value CloudDeviceSeed{"CloudDeviceSeed", "", Text};
 /// The key of the device identifier's HMAC. Changing it gives every device a new identifier.
 inline const Value CloudDeviceIdKey{"CloudDeviceIdKey", "velkor.cloud.device-id.v1", Text};
-/// The cloud service's web site for people (account portal: racing history), http or https.
+/// The lap checksum shared with the web service: the hash's starting value and its modulus.
+inline const Value CloudChecksumStart{"CloudChecksumStart", 5381, SettingType::Number, Range{0, 2147483646, 1}};
+inline const Value CloudChecksumModulus{"CloudChecksumModulus", 2147483647, SettingType::Number,
+                                        Range{2, 2147483647, 1}};
+/// The cloud account's e-mail and password as earlier versions stored them (Base64 of the shifted bytes); read
+/// once, moved to the keychain and emptied.
+inline const Value OldCredentialEmail{"VLCLU", "", Text};
+inline const Value OldCredentialPassword{"VLCLP", "", Text};
+/// The 16 byte offsets by which earlier versions shifted the bytes of the old credential form, used cyclically.
+inline const Value OldCredentialOffsets{
+    "OldCredentialOffsets", nlohmann::json::array({23, 5, 41, 17, 9, 33, 2, 28, 14, 37, 11, 19, 6, 30, 25, 3}),
+    SettingType::Numbers};
+/// The cloud service's web site for people (account portal: registration, password reset, racing history). Its
+/// pages take passwords, so they are opened only under an "https" address (accountPortalAddress).
 inline const Value CloudWebSite{"CloudWebSite", "", Text};
+/// The name this device is registered under in the cloud account.
+inline const Value DeviceName{"DeviceName", "", Text};
 /// The product's own web page, opened by "Yes" of the rate prompt where the platform has no app store.
 inline const Value ProductWebPage{"ProductWebPage", "", Text};
 /// The app's identifiers in the app stores, for their rating pages.
@@ -239,10 +255,18 @@ inline const Value ShowGapRelativeTo{
     {{0, "previous lap"}, {1, "session best"}, {2, "personal best"}, {3, "theoretical best"}},
     {5, "timing"}};
 inline const Toggle ReadPBsFromGame{"ReadPBsFromGame", {}, {5, "read personal bests from the game"}};
+/// The product link under the timing page's screenshot e-mail (beside MakerWebSite and SupportEmail); a link without an
+/// address is left out.
+inline const Value MailProductLink{"MailProductLink", "", Text};
+inline const Value MailProductLinkText{"MailProductLinkText", "", Text};
 
 // Track map automatic zoom (tab 4): speeds in percent, zooms and marker sizes as factors (the sliders show
 // percent).
 inline const Toggle ManualMapTracking{"manualMapTracking", {}, {4, "automatic tracking"}};
+// Track map page: the view mode (both off: static) and the manual zoom as a factor of the map layer.
+inline const Toggle UseAutoTrack{"useAutoTrack"};
+inline const Toggle UseAutoOrientation{"useAutoOrientation"};
+inline const Value PinchZoomScale{"PinchZoomScale", 1, SettingType::Number};
 inline const Value MapMinAutoSpeed{"MapMinAutoSpeed", 30, SettingType::Number,
                                    Range{0, 100, 5},  {}, {4, "minimum, speed"}};
 inline const Value MapMaxAutoZoom{"MapMaxAutoZoom",   4,  SettingType::Number,
@@ -255,5 +279,9 @@ inline const Value MapMinAutoZoom{"MapMinAutoZoom",   2,  SettingType::Number,
                                   Range{0.2, 4, 0.1}, {}, {4, "maximum, zoom"}};
 inline const Value MapMinAutoMarker{"MapMinAutoMarker",   1,  SettingType::Number,
                                     Range{0.2, 1.5, 0.1}, {}, {4, "maximum, car marker"}};
+
+/// The account portal's page `path` under the stored base address `base`: "" unless the base is a text that starts
+/// with "https://" (any case) and names a host; trailing slashes of the base are dropped.
+std::string accountPortalAddress(const nlohmann::json& base, std::string_view path);
 
 } // namespace velkor::keys

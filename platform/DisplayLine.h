@@ -2,7 +2,11 @@
 
 #include "platform/DisplayShape.h"
 
+#include <QImage>
+#include <QPen>
 #include <QPointF>
+
+#include <cstdint>
 
 #include <vector>
 
@@ -25,15 +29,41 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
 
+    /// A line drawn the same way twice is copied from an image of it (on by default); off strokes every paint.
+    void setImageCacheEnabled(bool on)
+    {
+        cacheEnabled_ = on;
+        image_ = QImage();
+    }
+    bool hasCachedImage() const { return !image_.isNull(); }
+
 protected:
     void draw(QPainter* painter) override;
 
 private:
     void extendBounds(const QPointF& p);
+    QPen linePen() const;
+    void drawDirect(QPainter* painter, const QPen& pen) const;
+    bool drawCached(QPainter* painter, const QPen& pen);
+
+    /// What an image of the line depends on: its content, the device scale and the sub-pixel offset.
+    struct Look
+    {
+        std::uint64_t stamp = 0;
+        double scaleX = 0;
+        double scaleY = 0;
+        double offsetX = -1;
+        double offsetY = -1;
+        bool operator==(const Look&) const = default;
+    };
 
     QPointF origin_; ///< the first point in the parent's coordinates when the line was made
     std::vector<QPointF> points_;
     QRectF bounds_; ///< of the points, grown as they come
+    QImage image_;
+    Look imageLook_;
+    Look lastLook_;
+    bool cacheEnabled_ = true;
 };
 
 } // namespace velkor::platform

@@ -55,6 +55,8 @@ bool Input::touch(TouchPhase phase, TouchId id, const QPointF& content)
     if (!consumed) {
         event.target = nullptr;
         consumed = touch_.dispatchUntilConsumed(event);
+        event.target = nullptr;
+        consumed = frameTouch_.dispatchUntilConsumed(event) || consumed;
     }
     if (ends)
         captures_.erase(id);

@@ -26,6 +26,10 @@ public:
 
     ListenerId addTouchListener(std::function<bool(TouchEvent&)> fn) { return touch_.add(std::move(fn)); }
     void removeTouchListener(ListenerId id) { touch_.remove(id); }
+    /// The frame's listener: it hears every touch that no display object consumed, after the application-level
+    /// listeners and also when one of them consumed it (a chart that scrolls still lets the page see the touch).
+    ListenerId addFrameTouchListener(std::function<bool(TouchEvent&)> fn) { return frameTouch_.add(std::move(fn)); }
+    void removeFrameTouchListener(ListenerId id) { frameTouch_.remove(id); }
     /// Key listeners return true to consume; the first that does ends the dispatch.
     ListenerId addKeyListener(std::function<bool(const KeyEvent&)> fn) { return key_.add(std::move(fn)); }
     void removeKeyListener(ListenerId id) { key_.remove(id); }
@@ -63,6 +67,7 @@ private:
     Stage& stage_;
     TimeSource& time_;
     ListenerList<bool(TouchEvent&)> touch_;
+    ListenerList<bool(TouchEvent&)> frameTouch_;
     ListenerList<bool(const KeyEvent&)> key_;
     ListenerList<void(const MouseEvent&)> mouse_;
     ListenerList<void(const SystemEvent&)> system_;

@@ -22,7 +22,8 @@ std::filesystem::path assets()
 } // namespace
 
 StandardDirectories::StandardDirectories()
-    : FixedDirectories(location(QStandardPaths::AppDataLocation), location(QStandardPaths::CacheLocation), assets())
+    : FixedDirectories(location(QStandardPaths::AppDataLocation), location(QStandardPaths::CacheLocation), assets(),
+                       location(QStandardPaths::PicturesLocation))
 {}
 
 } // namespace velkor::platform

@@ -6,6 +6,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libgl1-mesa-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev clang-format
     nlohmann-json3-dev fonts-dejavu-core
+    # The system keychain that holds the cloud account's credentials
+    qtkeychain-qt6-dev
     # Fonts the build copies into the assets (tools/artwork/FontCopy.cpp)
     fonts-dseg fonts-comfortaa fonts-play fonts-b612 fonts-jetbrains-mono fonts-roboto-unhinted fonts-lato
     fonts-open-sans fonts-quicksand fonts-cantarell fonts-dosis fonts-league-spartan fonts-cabin fonts-oxygen

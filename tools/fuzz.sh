@@ -10,7 +10,7 @@ seconds=${FUZZ_SECONDS:-5}
 build="$root/build/fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVELKOR_FUZZ=ON -DVELKOR_SANITIZE=address,undefined -DVELKOR_BENCH=OFF >/dev/null
+    -DVELKOR_FUZZ=ON -DVELKOR_PURE_ONLY=OFF -DVELKOR_SANITIZE=address,undefined -DVELKOR_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-8}" --target velkor_fuzz
 
 # Lighter allocation bookkeeping (short allocation stacks, no fill of new blocks, a smaller quarantine): the

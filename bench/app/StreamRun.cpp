@@ -7,7 +7,7 @@
 #include "app/StageWindowDevice.h"
 #include "app/TapLabel.h"
 #include "app/VelkorApp.h"
-#include "cloud/LoginPageStandIn.h"
+#include "cloud/LoginPage.h"
 #include "main/AppAssembly.h"
 #include "menu/MainMenuPage.h"
 #include "model/Constants.h"
@@ -16,6 +16,7 @@
 #include "platform/DisplayContext.h"
 #include "platform/DisplayRect.h"
 #include "support/F12016Datagram.h"
+#include "widgets/UIControl_Button.h"
 
 #include <nlohmann/json.hpp>
 
@@ -140,9 +141,11 @@ int main(int argc, char** argv)
         shell.input().touch(velkor::platform::TouchPhase::Ended, 1, at);
     };
     QTimer::singleShot(500, [&] {
-        auto* login = dynamic_cast<velkor::cloud::LoginPageStandIn*>(shell.scenes().scene("loginPage"));
-        if (login != nullptr)
-            tap(login->skipButton()->contentCentre());
+        auto* login = dynamic_cast<velkor::cloud::LoginPage*>(shell.scenes().scene("loginPage"));
+        if (login != nullptr && login->skipButton() != nullptr) {
+            const velkor::platform::DisplayRect* face = login->skipButton()->background();
+            tap(face->localToContent(face->boundingRect().center()));
+        }
         QTimer::singleShot(500, [&] {
             app.config().setValue("PortOverride_Interface" + std::to_string(velkor::INTERFACE_F12016), port);
             auto* menu = dynamic_cast<velkor::menu::MainMenuPage*>(shell.scenes().scene("mainmenuPage"));

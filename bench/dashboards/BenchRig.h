@@ -93,4 +93,74 @@ inline double processCpuMs()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+/// The asset directory of a rig: `root` before the standard places.
+inline platform::AssetDirectory benchAssets(const QString& root)
+{
+    QStringList roots{root};
+    roots << platform::AssetDirectory::standard().roots();
+    return platform::AssetDirectory(roots);
+}
+
+/// The real hub, frame and scene manager over a fake clock, idle network parts and fake sounds, on a 16:9 screen of
+/// 1920 x 1080 pixels; a page rig registers its page and fills the model.
+struct PageBenchApp
+{
+    PageBenchApp()
+    {
+        stage.setScreenSize(QSizeF(1920, 1080));
+        globals.setStage(stage.screenOrigin().x(), stage.screenOrigin().y(), stage.actualContentSize().width(),
+                         stage.actualContentSize().height());
+        globals.pageDisabled = &frame.pageDisabled();
+        scenesPtr = &scenes;
+    }
+
+    QTemporaryDir dir;
+    ConfigManager config{dir.path(), [this] { return frame.GetInterface(); }};
+    platform::FakeTimeSource time;
+    PlatformTimers timers{time};
+    platform::FakeAlertService alerts;
+    NoSleep screen;
+    platform::Stage stage;
+    platform::Input input{stage, time};
+    platform::Transitions transitions{time};
+    platform::SceneManager* scenesPtr = nullptr;
+    Navigator navigator{scenesPtr};
+    AppContext app{time, timers, alerts, screen, config, navigator, PlatformInfo{}, dir.path(), systemWallClockSeconds,
+                   {}};
+    TelemetryHub core{timers, screen};
+    IdleReceiver receiver;
+    IdleDecoder packets;
+    IdleCompanion companion;
+    DataProcessor hub{app, HubParts{core, receiver, packets, companion, {}}};
+    Frame frame{app, hub};
+    platform::FakeSoundService sounds;
+    /// Assets from the rig's own folder first (a page may put files there), then the standard places.
+    platform::DisplayContext display{benchAssets(dir.path()), 1080.0 / 640.0};
+    FrameContext globals;
+    platform::SceneManager scenes{stage, time, transitions};
+};
+
+/// Frames as the window draws them: an update (`step`) before each, outside the timing, then the stage (the page on
+/// screen, through the display layer's caches) into a reused 1920 x 1080 image. Counts the process CPU per frame
+/// (every thread, the updates too).
+template <typename Step> void renderFrames(benchmark::State& state, platform::Stage& stage, Step step)
+{
+    int i = 0;
+    const QRectF screen = stage.screenRect();
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const double cpuStart = processCpuMs();
+    for (auto _ : state) {
+        state.PauseTiming();
+        step(i++);
+        state.ResumeTiming();
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        stage.render(&painter, QRectF(0, 0, 1920, 1080), screen, Qt::KeepAspectRatio);
+        painter.end();
+        benchmark::DoNotOptimize(image);
+    }
+    state.counters["process_cpu_ms"] = benchmark::Counter((processCpuMs() - cpuStart) / double(state.iterations()));
+}
+
 } // namespace velkor::bench

@@ -15,15 +15,10 @@ using namespace velkor::bench;
 
 /// The race page shown for F1 2018 (gaps, compound, bias, DRS strip) on a 16:9 screen of 1920 x 1080 pixels, in
 /// layout 0 (the four corner panels), over the real hub and frame.
-struct RaceRig
+struct RaceRig : PageBenchApp
 {
     explicit RaceRig(int layout)
     {
-        stage.setScreenSize(QSizeF(1920, 1080));
-        globals.setStage(stage.screenOrigin().x(), stage.screenOrigin().y(), stage.actualContentSize().width(),
-                         stage.actualContentSize().height());
-        globals.pageDisabled = &frame.pageDisabled();
-        scenesPtr = &scenes;
         config.setValue(keys::RacePageLayout, layout);
         config.setToggle(keys::ShowClock, true);
         scenes.registerScene(std::string(scenes::RacePage), [this] {
@@ -86,29 +81,6 @@ struct RaceRig
         core.triggerModelEvent(EVENT_DATA_UPDATE);
     }
 
-    QTemporaryDir dir;
-    ConfigManager config{dir.path(), [this] { return frame.GetInterface(); }};
-    platform::FakeTimeSource time;
-    PlatformTimers timers{time};
-    platform::FakeAlertService alerts;
-    NoSleep screen;
-    platform::Stage stage;
-    platform::Input input{stage, time};
-    platform::Transitions transitions{time};
-    platform::SceneManager* scenesPtr = nullptr;
-    Navigator navigator{scenesPtr};
-    AppContext app{time, timers, alerts, screen, config, navigator, PlatformInfo{}, dir.path(), systemWallClockSeconds,
-                   {}};
-    TelemetryHub core{timers, screen};
-    IdleReceiver receiver;
-    IdleDecoder packets;
-    IdleCompanion companion;
-    DataProcessor hub{app, HubParts{core, receiver, packets, companion, {}}};
-    Frame frame{app, hub};
-    platform::FakeSoundService sounds;
-    platform::DisplayContext display{platform::AssetDirectory::standard(), 1080.0 / 640.0};
-    FrameContext globals;
-    platform::SceneManager scenes{stage, time, transitions};
     dashboards::RacePage* page = nullptr;
 };
 
@@ -132,22 +104,7 @@ BENCHMARK(BM_RacePageDataUpdate)
 void BM_RacePageRender1920x1080(benchmark::State& state)
 {
     RaceRig rig(static_cast<int>(state.range(0)));
-    int i = 0;
-    const QRectF screenRect = rig.stage.screenRect();
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
-        state.PauseTiming();
-        rig.step(i++);
-        state.ResumeTiming();
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        rig.stage.graphicsScene().render(&painter, QRectF(0, 0, 1920, 1080), screenRect, Qt::KeepAspectRatio);
-        painter.end();
-        benchmark::DoNotOptimize(image);
-    }
-    state.counters["process_cpu_ms"] = benchmark::Counter((processCpuMs() - cpuStart) / double(state.iterations()));
+    renderFrames(state, rig.stage, [&rig](int i) { rig.step(i); });
 }
 BENCHMARK(BM_RacePageRender1920x1080)
     ->Arg(0)

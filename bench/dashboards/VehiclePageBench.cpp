@@ -18,15 +18,10 @@ namespace {
 using namespace velkor::bench;
 
 /// The vehicle page shown for F1 2016 on a 16:9 screen of 1920 x 1080 pixels, over the real hub and frame.
-struct VehicleRig
+struct VehicleRig : PageBenchApp
 {
     VehicleRig()
     {
-        stage.setScreenSize(QSizeF(1920, 1080));
-        globals.setStage(stage.screenOrigin().x(), stage.screenOrigin().y(), stage.actualContentSize().width(),
-                         stage.actualContentSize().height());
-        globals.pageDisabled = &frame.pageDisabled();
-        scenesPtr = &scenes;
         scenes.registerScene(std::string(scenes::VehiclePage), [this] {
             return std::make_unique<dashboards::VehiclePage>(dashboards::DashboardServices{config, core, frame, scenes,
                                                                                            input, time, transitions,
@@ -70,29 +65,6 @@ struct VehicleRig
         core.triggerModelEvent(EVENT_DATA_UPDATE);
     }
 
-    QTemporaryDir dir;
-    ConfigManager config{dir.path(), [this] { return frame.GetInterface(); }};
-    platform::FakeTimeSource time;
-    PlatformTimers timers{time};
-    platform::FakeAlertService alerts;
-    NoSleep screen;
-    platform::Stage stage;
-    platform::Input input{stage, time};
-    platform::Transitions transitions{time};
-    platform::SceneManager* scenesPtr = nullptr;
-    Navigator navigator{scenesPtr};
-    AppContext app{time, timers, alerts, screen, config, navigator, PlatformInfo{}, dir.path(), systemWallClockSeconds,
-                   {}};
-    TelemetryHub core{timers, screen};
-    IdleReceiver receiver;
-    IdleDecoder packets;
-    IdleCompanion companion;
-    DataProcessor hub{app, HubParts{core, receiver, packets, companion, {}}};
-    Frame frame{app, hub};
-    platform::FakeSoundService sounds;
-    platform::DisplayContext display{platform::AssetDirectory::standard(), 1080.0 / 640.0};
-    FrameContext globals;
-    platform::SceneManager scenes{stage, time, transitions};
     dashboards::VehiclePage* page = nullptr;
 };
 
@@ -111,23 +83,7 @@ BENCHMARK(BM_VehiclePageDataUpdate)->Repetitions(5)->ReportAggregatesOnly(true)-
 void BM_VehiclePageRender1920x1080(benchmark::State& state)
 {
     VehicleRig rig;
-    int i = 0;
-    const QRectF screen = rig.stage.screenRect();
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    const double cpuStart = processCpuMs();
-    for (auto _ : state) {
-        state.PauseTiming();
-        rig.step(i++);
-        state.ResumeTiming();
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        rig.stage.render(&painter, QRectF(0, 0, 1920, 1080), screen, Qt::KeepAspectRatio);
-        painter.end();
-        benchmark::DoNotOptimize(image);
-    }
-    // The raster engine spreads large blends over a thread pool; this counts every thread (the updates too).
-    state.counters["process_cpu_ms"] = benchmark::Counter((processCpuMs() - cpuStart) / double(state.iterations()));
+    renderFrames(state, rig.stage, [&rig](int i) { rig.step(i); });
 }
 BENCHMARK(BM_VehiclePageRender1920x1080)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 

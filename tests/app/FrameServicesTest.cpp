@@ -15,7 +15,13 @@ class FakeCloud : public CloudManager
 public:
     std::optional<std::string> loggedIn() const override { return email; }
     void CheckForUpdates(UpdateReplyHandler handler) override { pending = std::move(handler); }
-    void logout() override {}
+    void authenticate(SignInHandler, const std::string&, const std::string&) override {}
+    void logout(LogoutHandler handler) override
+    {
+        if (handler)
+            handler(true, "");
+    }
+    StoredCredentials getUserPassword() const override { return {}; }
     void startTelemetryMonitor() override {}
     void stopTelemetryMonitor() override {}
 

@@ -310,6 +310,45 @@ TEST_F(NetworkManagerTest, NormalPacingTakesThreeAPollEveryMillisecond)
         EXPECT_EQ(textOf(events[static_cast<std::size_t>(i)]), ten[static_cast<std::size_t>(i)]);
 }
 
+/// Counts the timers started through it.
+class CountingTimeSource : public platform::TimeSource
+{
+public:
+    explicit CountingTimeSource(FakeTimeSource& inner) : inner_(inner) {}
+    std::int64_t nowMs() const override { return inner_.nowMs(); }
+    platform::TimerId start(std::int64_t delayMs, std::function<void()> fn, int count = 1) override
+    {
+        ++started;
+        return inner_.start(delayMs, std::move(fn), count);
+    }
+    void cancel(platform::TimerId id) override { inner_.cancel(id); }
+    int started = 0;
+
+private:
+    FakeTimeSource& inner_;
+};
+
+// The receive poll runs every millisecond for as long as the app listens: a poll, idle or busy, starts no timer of
+// its own (the pacing above stays as it was).
+TEST_F(NetworkManagerTest, PollsStartNoTimersOfTheirOwn)
+{
+    CountingTimeSource counting(time);
+    make(loopbackOptions(), &counting);
+    const std::uint16_t port = listen();
+    const int afterStart = counting.started;
+    time.advance(16); // the first poll moves to the 1 ms pace
+    EXPECT_EQ(counting.started, afterStart + 1);
+    time.advance(200);
+    sendAll(port, {"a", "b", "c", "d"});
+    EXPECT_EQ(deliveredDuring(1), 3u);
+    EXPECT_EQ(deliveredDuring(1), 1u);
+    time.advance(200);
+    EXPECT_EQ(counting.started, afterStart + 1);
+    EXPECT_TRUE(net->stopDiscover());
+    EXPECT_EQ(time.pending(), 0u);
+    net.reset(); // before the counting clock goes
+}
+
 TEST_F(NetworkManagerTest, LegacyPacingTakesTwoEverySeventhPollAndWaitsWhenIdle)
 {
     net->setUDPCompatibilityMode(false, true);

@@ -125,6 +125,30 @@ TEST_F(CloudEndpoint, OverlappingCallsBothAnswerTheLaterCallback)
     EXPECT_EQ(heard, (std::vector<std::string>{"second@example.com second", "second@example.com first"}));
 }
 
+TEST_F(CloudEndpoint, ASignInWithoutCallbackLeavesTheSlotToTheOneWithACallback)
+{
+    a.script("POST", CloudWebClient::TOKEN_PATH,
+             {WebReply::json(400, R"({"error_description":"page"})").after(200),
+              WebReply::json(400, R"({"error_description":"own"})")});
+    std::vector<CloudWebClient::SignInOutcome> outcomes;
+    client->setSignInEffects([&](const CloudWebClient::SignInOutcome& o) { outcomes.push_back(o); });
+    const std::uint64_t page =
+        client->authenticate([](bool, const std::string&, const std::string&) {}, "page@example.com", "pw");
+    ASSERT_TRUE(a.waitForRequests(1));
+    const std::uint64_t own = client->authenticate({}, "own@example.com", "pw");
+    ASSERT_TRUE(test::runUntil([&] { return outcomes.size() == 2; }, 3000));
+    // The app's own reply comes first, with its own e-mail and no callback; the page's keeps its slot.
+    EXPECT_EQ(outcomes[0].request, own);
+    EXPECT_FALSE(outcomes[0].slotted);
+    EXPECT_EQ(outcomes[0].email, "own@example.com");
+    EXPECT_FALSE(outcomes[0].callback);
+    EXPECT_EQ(outcomes[1].request, page);
+    EXPECT_TRUE(outcomes[1].slotted);
+    EXPECT_EQ(outcomes[1].email, "page@example.com");
+    EXPECT_EQ(outcomes[1].message, "page");
+    EXPECT_TRUE(outcomes[1].callback);
+}
+
 TEST_F(CloudEndpoint, AReplyWithoutCallbackIsHandledAndNobodyIsTold)
 {
     a.script("GET", CloudWebClient::VERSION_PATH, WebReply::json(404, R"({"Message":"gone"})"));

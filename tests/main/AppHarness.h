@@ -6,7 +6,8 @@
 #include "app/ScreenLoader.h"
 #include "app/TapLabel.h"
 #include "app/VelkorApp.h"
-#include "cloud/LoginPageStandIn.h"
+#include "cloud/LoginPage.h"
+#include "cloud/VLCloudManager.h"
 #include "main/AppAssembly.h"
 #include "menu/MainMenuPage.h"
 #include "model/ScreenSleepControl.h"
@@ -16,10 +17,13 @@
 #include "platform/FakeTimeSource.h"
 #include "platform/Input.h"
 #include "platform/NativeServices.h"
+#include "platform/QtHttpClient.h"
 #include "platform/SceneManager.h"
+#include "platform/SecretStore.h"
 #include "platform/Stage.h"
 #include "platform/Transitions.h"
 #include "support/LogCapture.h"
+#include "widgets/UIControl_Button.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +45,18 @@ public:
     void setSleepAllowed(bool allowed) override { calls.push_back(allowed); }
     std::vector<bool> calls;
 };
+
+/// Main's parts with the cloud account's credentials in memory: tests never reach the system keychain.
+inline AppParts testParts()
+{
+    AppParts parts = appParts();
+    parts.cloud = [](const CloudDeps& deps) {
+        return std::make_unique<cloud::VLCloudManager>(deps, std::make_unique<platform::QtHttpClient>(),
+                                                       QByteArray("test-machine"),
+                                                       std::make_shared<platform::MemorySecretStore>());
+    };
+    return parts;
+}
 
 /// The assembled app (every scene of main registered) over a fake clock, fake native services and a stage
 /// without a window. The receiver binds and probes on loopback only. One per test (or per table case).
@@ -66,8 +82,8 @@ public:
     }
 
     /// Makes and starts the app on `platform` (desktop Linux unless told otherwise) with the subsystems' parts
-    /// (main's unless a test brings its own, e.g. a cloud manager that is signed in).
-    void start(PlatformInfo platform = {}, AppParts parts = appParts())
+    /// (main's with the credentials in memory unless a test brings its own, e.g. a cloud manager that is signed in).
+    void start(PlatformInfo platform = {}, AppParts parts = testParts())
     {
         NetworkOptions network;
         network.bindAddress = "127.0.0.1";
@@ -94,14 +110,30 @@ public:
         input.touch(platform::TouchPhase::Ended, id, at);
     }
 
+    /// A tap on the middle of a button.
+    void tapButton(const widgets::UIControl_Button* button, platform::TouchId id = 1)
+    {
+        ASSERT_NE(button, nullptr);
+        const platform::DisplayRect* face = button->background();
+        tap(face->localToContent(face->boundingRect().center()), id);
+    }
+
+    /// "Skip" on the login page; false without the page.
+    bool skipLogin()
+    {
+        auto* login = sceneAs<cloud::LoginPage>("loginPage");
+        if (login == nullptr)
+            return false;
+        tapButton(login->skipButton());
+        return true;
+    }
+
     /// From the desktop's login page to the menu ("Skip"), then a tap on the tile of `interfaceCode` with the game's
     /// port overridden to `port`; the selection itself follows on the menu's delays. Null without the menu.
     menu::MainMenuPage* skipLoginAndTapTile(int interfaceCode, std::uint16_t port)
     {
-        auto* login = sceneAs<cloud::LoginPageStandIn>("loginPage");
-        if (login == nullptr)
+        if (!skipLogin())
             return nullptr;
-        tap(login->skipButton()->contentCentre());
         app->config().setValue("PortOverride_Interface" + std::to_string(interfaceCode), port);
         auto* menu = sceneAs<menu::MainMenuPage>("mainmenuPage");
         if (menu == nullptr || menu->screen().tile(interfaceCode) == nullptr)

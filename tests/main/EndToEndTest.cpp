@@ -4,7 +4,6 @@
 #include "app/DataProcessor.h"
 #include "app/Frame.h"
 #include "app/TapLabel.h"
-#include "cloud/LoginPageStandIn.h"
 #include "dashboards/VehiclePage.h"
 #include "menu/MainMenuPage.h"
 #include "model/Constants.h"

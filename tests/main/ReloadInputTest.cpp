@@ -7,7 +7,6 @@
 #include "app/DataProcessor.h"
 #include "app/Frame.h"
 #include "app/NetworkManager.h"
-#include "cloud/LoginPageStandIn.h"
 #include "dashboards/VehiclePage.h"
 #include "model/Constants.h"
 #include "platform/DisplayText.h"
@@ -57,8 +56,9 @@ void startOnTheVehiclePage(TestApp& t, PlatformInfo platform)
 {
     t.storeSettings({{"WindowedMode", true}});
     t.start(platform);
-    if (t.current() == scenes::LoginPage)
-        t.tap(t.sceneAs<cloud::LoginPageStandIn>("loginPage")->skipButton()->contentCentre());
+    if (t.current() == scenes::LoginPage) {
+        ASSERT_TRUE(t.skipLogin());
+    }
     ASSERT_EQ(t.current(), scenes::MainMenuPage);
     t.time.advance(600); // the menu sets up the hub
     t.app->frame().SetInterface(INTERFACE_R3E);
@@ -185,7 +185,7 @@ TEST(ReloadInput, FullScreenAppliedLateReLaysOutOnceForTheSettledSize)
 {
     TestApp t;
     t.start(); // desktop, full screen (no "WindowedMode")
-    t.tap(t.sceneAs<cloud::LoginPageStandIn>("loginPage")->skipButton()->contentCentre());
+    ASSERT_TRUE(t.skipLogin());
     ASSERT_EQ(t.current(), scenes::MainMenuPage);
     EXPECT_EQ(t.app->globals().STAGE_WIDTH, 960) << "laid out before the window went full screen";
     t.time.advance(50);
@@ -238,7 +238,7 @@ TEST(ReloadInput, ResumeAfterALongAbsenceKeepsTheLoginPage)
     EXPECT_EQ(t.current(), scenes::LoginPage);
     EXPECT_FALSE(t.log.contains("Application Resuming, returning to main menu page"));
     // The way on is still through the screen load.
-    t.tap(t.sceneAs<cloud::LoginPageStandIn>("loginPage")->skipButton()->contentCentre());
+    ASSERT_TRUE(t.skipLogin());
     EXPECT_EQ(t.current(), scenes::MainMenuPage);
     EXPECT_TRUE(t.log.contains(" - Loading vehicle page.."));
 }

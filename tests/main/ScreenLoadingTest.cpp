@@ -6,7 +6,6 @@
 #include "app/Frame.h"
 #include "app/ScreenLoader.h"
 #include "app/TapLabel.h"
-#include "cloud/LoginPageStandIn.h"
 #include "dashboards/DashboardPageStandIn.h"
 #include "dashboards/RacePage.h"
 #include "model/Constants.h"
@@ -139,7 +138,7 @@ TEST(ScreenLoading, DesktopWindowModeFollowsTheSetting)
             t.storeSettings({{"WindowedMode", true}});
         t.start();
         t.window.calls.clear();
-        t.tap(t.sceneAs<cloud::LoginPageStandIn>("loginPage")->skipButton()->contentCentre());
+        ASSERT_TRUE(t.skipLogin());
         EXPECT_EQ(t.current(), "mainmenuPage");
         EXPECT_EQ(t.window.calls, windowed ? std::vector<std::string>{} : std::vector<std::string>{"fullScreen"});
         EXPECT_EQ(t.log.contains("Win32 - Launching in FULLSCREEN mode"), !windowed);

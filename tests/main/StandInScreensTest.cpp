@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 
+#include "analysis/TimingPage.h"
 #include "dashboards/RacePage.h"
 #include "platform/DisplayText.h"
 
@@ -8,7 +9,7 @@
 #include "app/Frame.h"
 #include "app/TapLabel.h"
 #include "dashboards/DashboardPageStandIn.h"
-#include "menu/OptionsPageStandIn.h"
+#include "dashboards/LiteHudPage.h"
 #include "model/Constants.h"
 #include "model/TelemetryHub.h"
 
@@ -21,63 +22,6 @@ namespace {
 
 using dashboards::DashboardPageStandIn;
 using test::TestApp;
-
-/// The log lines that contain any of `parts`, in order.
-std::vector<std::string> linesWith(const test::LogCapture& log, const std::vector<std::string>& parts)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : log.lines) {
-        for (const std::string& p : parts) {
-            if (line.find(p) != std::string::npos) {
-                out.push_back(line);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-TEST(StandInScreens, OptionsVisitGivesTheParentTwoOverlayPairsWithTheRefreshBeforeTheSecondEnd)
-{
-    TestApp t;
-    t.storeSettings({{"NextPagePadType", "Keyboard"}, {"NextPagePadValue", "n"}});
-    t.start({"android", false});
-    t.app->frame().SetInterface(INTERFACE_F12016);
-    t.app->frame().processSignalFunc(SIGNAL_RACE_PAGE);
-    auto* page = t.sceneAs<dashboards::RacePage>("racePage");
-    ASSERT_NE(page, nullptr);
-    ASSERT_EQ(t.app->frame().keyMap().size(), 1u);
-    ASSERT_EQ(page->car().speedUnit->text(), "km/h");
-
-    t.log.lines.clear();
-    t.tap({40, 600}); // the race page's options icon, 40 in from the left and bottom edges
-    EXPECT_EQ(t.scenes.overlayName(), "loadingOptionsPage");
-    t.time.advance(100);
-    EXPECT_EQ(t.scenes.overlayName(), "optionsPage");
-    EXPECT_EQ(t.scenes.overlay()->params(), (nlohmann::json{{"page", PAGE_CAR}}));
-    EXPECT_TRUE(t.app->frame().keyMap().empty()); // the key capture starts from an empty map
-
-    // Touches do not reach the page beneath the modal overlay.
-    t.tap({480, 600});
-    t.time.advance(10);
-    EXPECT_EQ(t.current(), "racePage");
-
-    auto* options = t.sceneAs<menu::OptionsPageStandIn>("optionsPage");
-    ASSERT_NE(options, nullptr);
-    t.app->config().setToggle(keys::UseMph, true); // as the overlay stores a toggle the moment it changes
-    t.tap(options->okButton()->contentCentre());
-    t.time.advance(99);
-    EXPECT_EQ(t.scenes.overlayName(), "optionsPage");
-    t.time.advance(1);
-    EXPECT_EQ(t.scenes.overlayName(), "");
-    EXPECT_EQ(linesWith(t.log, {"config pressed", "Data processor using device group 0"}),
-              (std::vector<std::string>{"config pressed", "Data processor using device group 0"}));
-    EXPECT_EQ(page->car().speedUnit->text(), "mph") << "the page re-read its settings when the overlay ended";
-    EXPECT_EQ(t.app->frame().keyMap().size(), 1u); // refilled by the hub's refresh
-    t.time.advance(100);
-    EXPECT_EQ(t.scenes.scene("loadingOptionsPage"), nullptr);
-    EXPECT_EQ(t.scenes.scene("optionsPage"), nullptr);
-}
 
 TEST(StandInScreens, PagesTurnOnTapsButNotOnSwipesAndStepLayoutsBySignal)
 {
@@ -95,17 +39,22 @@ TEST(StandInScreens, PagesTurnOnTapsButNotOnSwipesAndStepLayoutsBySignal)
     t.time.advance(200);
     EXPECT_EQ(t.current(), "liteHudPage");
     // The light HUD listens only while shown; layout signals reach the page on screen.
-    auto* hud = t.sceneAs<DashboardPageStandIn>("liteHudPage");
-    const int before = hud->updates();
+    auto* hud = t.sceneAs<dashboards::LiteHudPage>("liteHudPage");
+    ASSERT_NE(hud, nullptr);
+    t.app->core().telemetry().raceState = RACESTATE_RACING;
+    t.app->core().telemetry().speed = 123;
     t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
-    EXPECT_EQ(hud->updates(), before + 1);
+    EXPECT_EQ(hud->hud().speed->text().toStdString(), "123");
     t.app->core().triggerSignalCallbacks(SIGNAL_PREV_LAYOUT);
-    EXPECT_EQ(hud->layout(), 3);
+    EXPECT_EQ(hud->lastLayout(), 1);
     t.app->frame().processSignalFunc(SIGNAL_TIMING_PAGE);
+    t.app->core().telemetry().speed = 45;
     t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
     t.app->core().triggerSignalCallbacks(SIGNAL_NEXT_LAYOUT);
-    EXPECT_EQ(hud->updates(), before + 1);
-    EXPECT_EQ(hud->layout(), 3);
+    EXPECT_EQ(hud->lastLayout(), 1);
+    t.app->frame().processSignalFunc(SIGNAL_LITEHUD_PAGE);
+    EXPECT_EQ(hud->hud().speed->text().toStdString(), "123")
+        << "a hidden page draws nothing; layout 1 has no HUD speed";
 }
 
 TEST(StandInScreens, ADisabledPageDoesNoTelemetryWork)
@@ -114,10 +63,12 @@ TEST(StandInScreens, ADisabledPageDoesNoTelemetryWork)
     t.storeSettings({{"HidePageGraph", true}});
     t.start({"android", false});
     auto* graph = t.sceneAs<DashboardPageStandIn>("graphPage");
-    auto* timing = t.sceneAs<DashboardPageStandIn>("timingPage");
+    auto* timing = t.sceneAs<analysis::TimingPage>("timingPage");
+    ASSERT_NE(timing, nullptr);
+    t.app->core().telemetry().timeLeft = 75;
     t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
     EXPECT_EQ(graph->updates(), 0);
-    EXPECT_EQ(timing->updates(), 1);
+    EXPECT_EQ(timing->header().sessionProgress()->text(), "1:15") << "the timing page is fed while hidden";
 }
 
 TEST(StandInScreens, AnErrorEscapingAHandlerBringsUpTheAlertAndTheLoopGoesOn)

@@ -1,7 +1,7 @@
 #include "AppHarness.h"
 
-#include "cloud/CloudManagerStandIn.h"
 #include "cloud/CloudWebClient.h"
+#include "cloud/VLCloudManager.h"
 #include "platform/QtHttpClient.h"
 #include "support/web/FakeWebService.h"
 #include "support/web/LoopbackNetworkAccess.h"
@@ -19,8 +19,9 @@ AppParts loopbackParts(test::LoopbackNetworkAccess& network)
 {
     AppParts parts = appParts();
     parts.cloud = [&network](const CloudDeps& deps) {
-        return std::make_unique<cloud::CloudManagerStandIn>(deps, std::make_unique<platform::QtHttpClient>(&network),
-                                                            QByteArray("test-machine"));
+        return std::make_unique<cloud::VLCloudManager>(deps, std::make_unique<platform::QtHttpClient>(&network),
+                                                       QByteArray("test-machine"),
+                                                       std::make_shared<platform::MemorySecretStore>());
     };
     return parts;
 }
@@ -78,14 +79,16 @@ TEST(UpdateCheck, AnErrorStatusOrAReplyWithoutBodyIsAFailure)
         TestApp t;
         t.storeSettings({{"CloudServiceEndpoint", service.address()}});
         t.start({}, loopbackParts(network));
-        // The slot takes the latest handler: the start-up's request answers here too.
+        // The slot takes the latest handler: the start-up's request answers here too unless its reply came in
+        // before this call took the slot.
         int answers = 0;
         bool anySuccess = false;
         t.app->cloud().CheckForUpdates([&](bool success, const std::optional<nlohmann::json>& r, const std::string&) {
             ++answers;
             anySuccess = anySuccess || success || r.has_value();
         });
-        ASSERT_TRUE(test::runUntil([&] { return answers == 2; }));
+        ASSERT_TRUE(test::runUntil([&] { return answers >= 1 && service.requests().size() == 2; }));
+        test::runUntil([] { return false; }, 200); // a later answer of the start-up's request lands here too
         EXPECT_FALSE(anySuccess);
         EXPECT_TRUE(t.fakes.alerts.alerts.empty());
         EXPECT_EQ(service.requests().size(), 2u);

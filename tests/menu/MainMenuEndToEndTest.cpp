@@ -1,7 +1,6 @@
 #include "MenuFixture.h"
 
 #include "app/TapLabel.h"
-#include "cloud/LoginPageStandIn.h"
 #include "dashboards/VehiclePage.h"
 #include "model/SettingsKeys.h"
 #include "platform/DisplayImage.h"
@@ -24,9 +23,7 @@ TEST(MainMenuEndToEnd, AGameChosenThroughATileHandsOverOnItsFirstLoopbackDatagra
 {
     test::TestApp t;
     t.start();
-    auto* login = t.sceneAs<cloud::LoginPageStandIn>("loginPage");
-    ASSERT_NE(login, nullptr);
-    t.tap(login->skipButton()->contentCentre());
+    ASSERT_TRUE(t.skipLogin());
     ASSERT_EQ(t.current(), "mainmenuPage");
     auto* menu = t.sceneAs<MainMenuPage>("mainmenuPage");
     ASSERT_NE(menu, nullptr);

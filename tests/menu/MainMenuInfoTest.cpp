@@ -217,8 +217,9 @@ TEST_F(MenuTest, SignedInTheMenuOffersTheAccountAndFollowsTheUploadSetting)
     const MainMenuView& v = menu()->screen();
     EXPECT_EQ(v.userText->text(), "driver@example.com");
     t.time.advance(MainMenuPage::DEVICE_OVERLAY_AFTER_MS);
-    EXPECT_TRUE(t.log.contains("the device overlay \"confirmDevicePopup\" is not part of this build"));
+    EXPECT_EQ(t.scenes.overlayName(), "confirmDevicePopup");
     EXPECT_EQ(config().getValue("DeviceConfirmed"), false) << "stored by its first read";
+    t.scenes.hideOverlay();
 
     selectGame(INTERFACE_AC);
     EXPECT_EQ(v.uploadValue->text(), "ENABLED");

@@ -30,17 +30,27 @@ class FakeCloud : public CloudManager
 public:
     std::optional<std::string> loggedIn() const override { return email; }
     void CheckForUpdates(UpdateReplyHandler) override {}
-    void logout() override
+    void authenticate(SignInHandler handler, const std::string&, const std::string&) override
+    {
+        pendingSignIn = std::move(handler);
+    }
+    void logout(LogoutHandler handler) override
     {
         ++logouts;
         email.reset();
+        stored.password.clear();
+        if (handler)
+            handler(true, "");
     }
+    StoredCredentials getUserPassword() const override { return stored; }
     void startTelemetryMonitor() override { monitoring = true; }
     void stopTelemetryMonitor() override { monitoring = false; }
 
     std::optional<std::string> email;
     std::optional<bool> monitoring;
     int logouts = 0;
+    StoredCredentials stored;
+    SignInHandler pendingSignIn;
 };
 
 /// Every tip confirmed, so that no tip box covers the menu; tests of the tips start without these.

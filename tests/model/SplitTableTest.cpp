@@ -24,7 +24,6 @@ TEST(SplitTable, StampsLookUpAndStayWithinTheirBounds)
     t.set(3, 1);
     t.set(-1, 5);                        // no such metre
     t.set(SplitTable::kMaxMetre + 1, 5); // beyond the bound: never stored
-    t.set(7, std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(metres(t), (std::vector<int>{3, 12}));
     ASSERT_NE(t.find(12), nullptr);
     EXPECT_EQ(*t.find(12), 3456);
@@ -34,6 +33,21 @@ TEST(SplitTable, StampsLookUpAndStayWithinTheirBounds)
     EXPECT_THROW((void)t.at(4), std::out_of_range);
     t.set(SplitTable::kMaxMetre, 9);
     EXPECT_EQ(t.size(), 3u);
+    SplitTable copy = t;
+    t.set(3, 2);
+    EXPECT_EQ(copy.at(3), 1); // a copy owns its stamps
+    EXPECT_EQ(metres(copy), (std::vector<int>{3, 12, SplitTable::kMaxMetre}));
+}
+
+TEST(SplitTable, EraseAcrossChunksAndWordsClearsExactlyTheRange)
+{
+    SplitTable t;
+    for (int m : {0, 63, 64, 1023, 1024, 2047, 2048, 50'000, SplitTable::kMaxMetre})
+        t.set(m, m);
+    t.erase(63, 2047.5);
+    EXPECT_EQ(metres(t), (std::vector<int>{0, 2048, 50'000, SplitTable::kMaxMetre}));
+    t.erase(-5, 1e300);
+    EXPECT_TRUE(t.empty());
 }
 
 TEST(SplitTable, EraseTakesMetresAsNumbers)

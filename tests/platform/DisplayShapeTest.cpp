@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace velkor::platform {
 namespace {
 
@@ -116,6 +118,68 @@ TEST(DisplayLine, StrokeImagePaintsInTheStrokeColour)
     const QColor c = stage.pixel(0, 0);
     EXPECT_GT(c.green(), 240);
     EXPECT_LT(c.red(), 10);
+}
+
+// A line drawn the same way twice comes from an image of it: every pixel must be what stroking afresh gives (dense
+// points with round joins, partly outside the frame, any sub-pixel position and scale, a colour with alpha), and
+// a new point, colour or width shows at once.
+TEST(DisplayLine, ALineFromItsImageMatchesStrokingAfreshExactly)
+{
+    struct Case
+    {
+        double width;
+        double x;
+        double y;
+        double scale;
+        Color colour;
+    };
+    const Case cases[] = {
+        {14, 0, 0, 1, {1, 1, 1, 1}},
+        {6, 0.37, -0.61, 1, {1, 0.2, 0.1, 0.5}},
+        {3, 10.25, 3.7, 1.5, {0.2, 0.8, 0.3, 1}},
+        {1.2, -3.3, 7.9, 1, {1, 1, 0, 0.8}},
+        {0.8, 1.5, 2.5, 2, {0, 0.5, 1, 1}},   // thin on the content, not on the device
+        {5, 0.5, 0.25, 1.6875, {1, 1, 1, 1}}, // the reference stage on a 1920 x 1080 screen
+        {8, 0.125, 0.375, 2, {1, 0.5, 0, 0.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        TestStage cachedStage;
+        TestStage freshStage;
+        DisplayLine* lines[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            TestStage& stage = i == 0 ? cachedStage : freshStage;
+            auto* back = new DisplayRect(stage.root, -30, -30, 60, 60);
+            back->setFillColor({0.3, 0.2, 0.6, 1});
+            auto* line = new DisplayLine(stage.root, 0, 0, 0.5, 0.1);
+            for (int k = 2; k < 900; ++k) {
+                const double a = 2 * 3.14159265358979 * k / 700;
+                const double r = 70 + 12 * std::sin(5 * a) + 5 * std::cos(11 * a);
+                line->append(r * std::cos(a), 0.7 * r * std::sin(a));
+            }
+            line->setStrokeWidth(c.width);
+            line->setStrokeColor(c.colour);
+            line->setPosition(c.x, c.y);
+            lines[i] = line;
+        }
+        lines[1]->setImageCacheEnabled(false);
+        const QRectF area(-100, -100, 200, 200);
+        const auto same = [&] {
+            for (int times = 0; times < 3; ++times)
+                EXPECT_EQ(testing::renderArea(cachedStage.scene, area, c.scale),
+                          testing::renderArea(freshStage.scene, area, c.scale));
+        };
+        same();
+        EXPECT_TRUE(lines[0]->hasCachedImage());
+        for (DisplayLine* line : lines)
+            line->append(20, 20);
+        same();
+        for (DisplayLine* line : lines) {
+            line->setStrokeColor({0, 1, 0, 1});
+            line->setStrokeWidth(c.width + 2);
+        }
+        same();
+    }
 }
 
 TEST(DisplayContainer, ClipsChildrenToItsRectangle)
