@@ -41,6 +41,13 @@ constexpr double kBiasHeight = 8;
 constexpr double kPedalPanelHalfHeight = 51; // "tbc.png" is 102 high, centred on the group's origin
 constexpr double kPedalPanelHeight = 2 * kPedalPanelHalfHeight;
 constexpr double kNameWidth = 300;
+// The fuel captions' image (512 high) is centred on the column's middle; its first caption's letters start 12 below
+// the image's top.
+constexpr double kFuelCaptionTop = -256 + 12;
+// The scroller's top line stands at the stage's top plus this; its rows follow one row height apart.
+constexpr double kScrollerTop = 56;
+// Room kept between the scroller's last row and the name ahead.
+constexpr double kScrollerClearance = 4;
 constexpr double kNameHeight = 32;
 
 DisplayText* text(DisplayGroup* parent, const widgets::WidgetContext& ctx, const Font& font, double size,
@@ -157,6 +164,16 @@ RaceCar buildRaceCar(DisplayGroup* parent, const widgets::WidgetContext& ctx, co
         car.flag = DisplaySprite::create(layer, flags, 1);
         place(car.flag, -HW + 99, -HH + 55);
         car.flag->setVisible(false);
+        // On a short stage the fuel column's first caption comes up close under the badge: the flag shrinks into
+        // the room between the stage's top and that caption, so it never covers it.
+        const double roomTop = -HH + 2;
+        const double roomBottom = kFuelCaptionTop - 2;
+        const double height = car.flag->boundingRect().height();
+        if (isShortStage(g) && height > 0 && car.flag->y() + height / 2 > roomBottom) {
+            const double scale = std::clamp((roomBottom - roomTop) / height, 0.1, 1.0);
+            car.flag->setScales(scale, scale);
+            place(car.flag, -HW + 99, (roomTop + roomBottom) / 2);
+        }
     }
     car.fuelCaptionLaps = image(layer, ctx, "fuel_stats_text.png", 256, 512, -HW + 106, 0);
     car.fuelCaptionTime = image(layer, ctx, "fuel_stats_time_text.png", 256, 512, -HW + 106, 0);
@@ -247,12 +264,12 @@ RaceCar buildRaceCar(DisplayGroup* parent, const widgets::WidgetContext& ctx, co
     car.compound = text(layer, ctx, f.text, 18);
 
     // Made last so its rows draw over the board.
-    car.scroller = widgets::UIControl_LapTimeScroller::create(layer, ctx, HW - 92, -HH + 56, 180, 220 - g.STAGE_TOP);
+    car.scroller =
+        widgets::UIControl_LapTimeScroller::create(layer, ctx, HW - 92, -HH + kScrollerTop, 180, 220 - g.STAGE_TOP);
 
     // The column's places before any view: everything shown.
     applyRaceViewOptions(car, g, RaceView{true, true, true, true, true, true, true, true, true, false, false, 0});
-    if (car.scroller != nullptr)
-        car.scroller->setBaseHeight(scrollerBaseHeight(car, g, false));
+    setScrollerRoom(car, g, false);
     showRaceLayout(car, 0, g);
     return car;
 }
@@ -345,9 +362,45 @@ void applyRaceViewOptions(RaceCar& car, const FrameContext& g, const RaceView& v
 
 double scrollerBaseHeight(const RaceCar& car, const FrameContext& g, bool gapsInUse)
 {
-    if (gapsInUse)
-        return g.HALF_HEIGHT + (car.nameAhead != nullptr ? car.nameAhead->y() : 0) - 55;
+    if (gapsInUse && car.nameAhead != nullptr) {
+        // Every row the capacity allows ends above the name ahead's top edge, so on a short stage, where the right
+        // column stacks up into the scroller's room, the last row never touches the gap block.
+        const double nameTop = car.nameAhead->y() - car.nameAhead->contentHeight() / 2;
+        const double lastRowBottom = nameTop - kScrollerClearance;
+        const double rowsTop = -g.HALF_HEIGHT + kScrollerTop;
+        const double rowHeight = widgets::UIControl_LapTimeScroller::kRowHeight;
+        // Row k is centred at rowsTop + k * rowHeight and reaches half a row below that; the capacity is
+        // floor((height - rowHeight) / rowHeight).
+        return lastRowBottom - rowsTop - rowHeight / 2 + rowHeight;
+    }
     return g.HALF_HEIGHT + (car.nameBehind != nullptr ? car.nameBehind->y() : 0) - 30;
+}
+
+void setScrollerRoom(RaceCar& car, const FrameContext& g, bool gapsInUse)
+{
+    car.scrollerRowLimit = 1e9;
+    if (gapsInUse && car.nameAhead != nullptr)
+        car.scrollerRowLimit = car.nameAhead->y() - car.nameAhead->contentHeight() / 2 - kScrollerClearance;
+    if (car.scroller == nullptr)
+        return;
+    car.scroller->setBaseHeight(scrollerBaseHeight(car, g, gapsInUse));
+    keepScrollerRowsInRoom(car);
+}
+
+void keepScrollerRowsInRoom(RaceCar& car)
+{
+    if (car.scroller == nullptr)
+        return;
+    for (int lap : car.scroller->rowLaps()) {
+        const widgets::UIControl_LapTimeScroller::Row* row = car.scroller->row(lap);
+        if (row == nullptr)
+            continue;
+        for (DisplayText* t : {row->number, row->time}) {
+            if (t != nullptr &&
+                car.scroller->y() + t->y() + widgets::UIControl_LapTimeScroller::kRowHeight / 2 > car.scrollerRowLimit)
+                t->setVisible(false);
+        }
+    }
 }
 
 void destroyRaceWidgets(RaceCar& car)

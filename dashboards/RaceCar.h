@@ -81,6 +81,8 @@ struct RaceCar
     platform::DisplayText* lap = nullptr;
     platform::DisplayText* position = nullptr;
     widgets::UIControl_LapTimeScroller* scroller = nullptr;
+    /// The lowest place a scroller row may reach (while the gap block is in use, the name ahead's top edge).
+    double scrollerRowLimit = 1e9;
     platform::DisplayText* nameAhead = nullptr;
     platform::DisplayText* gapAhead = nullptr;
     platform::DisplayText* gapBehind = nullptr;
@@ -113,6 +115,11 @@ void applyRaceViewOptions(RaceCar& car, const FrameContext& g, const RaceView& v
 /// The lap time scroller's base height: the room above the gap block while it is in use, else down to the name
 /// behind.
 double scrollerBaseHeight(const RaceCar& car, const FrameContext& g, bool gapsInUse);
+/// Gives the scroller its base height and the page its row limit for the gap block's state.
+void setScrollerRoom(RaceCar& car, const FrameContext& g, bool gapsInUse);
+/// Hides the scroller rows that would reach past the row limit (the scroller keeps at least one row, which a
+/// short stage with the gap block in use has no room for); called after every scroller update.
+void keepScrollerRowsInRoom(RaceCar& car);
 /// Destroys the widgets; the other elements go with the page's view.
 void destroyRaceWidgets(RaceCar& car);
 

@@ -128,8 +128,10 @@ void RaceLive::drawFuel(Telemetry& t)
     }
     if (step.passedPitLane) {
         setText(car_.fuelMix, fuel_.mixText());
-        if (car_.scroller != nullptr)
+        if (car_.scroller != nullptr) {
             car_.scroller->update(t);
+            keepScrollerRowsInRoom(car_);
+        }
     }
 }
 
@@ -257,8 +259,7 @@ void RaceLive::processSessionChange(const Telemetry& t, bool showDeltas)
     logLine("[RacePage] - session change detected..");
     const bool gaps = t.sessionState == SESSION_RACE && showDeltas;
     setShown({car_.nameAhead, car_.gapAhead, car_.gapBehind, car_.nameBehind}, gaps);
-    if (car_.scroller != nullptr)
-        car_.scroller->setBaseHeight(scrollerBaseHeight(car_, g_, gaps));
+    setScrollerRoom(car_, g_, gaps);
     fuel_.reset();
     const FuelTexts& f = fuel_.texts();
     const std::string* values[9] = {&f.fuelRemaining, &f.avgPerLap, &f.lastPerLap, &f.avgPerMin, &f.lastPerMin,

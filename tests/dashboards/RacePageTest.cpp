@@ -168,6 +168,33 @@ TEST_F(RacePageTest, RightColumnStacksUpwardsAndFollowsTheStage)
     EXPECT_DOUBLE_EQ(car().shiftLights[0]->y(), -320 + 40);
 }
 
+TEST_F(RacePageTest, ScrollerRowsEndAboveTheNameAheadOnAShortStage)
+{
+    // 960 x 640 with F1 2018: compound, bias and pedal panel push the gap block up into the scroller's room.
+    load(INTERFACE_F12018);
+    running();
+    Telemetry& t = model();
+    core.triggerModelEvent(EVENT_SESSION_CHANGE);
+    ASSERT_TRUE(shown(car().nameAhead)) << "a race with gaps uses the block";
+    const double nameTop = car().nameAhead->y() - car().nameAhead->contentHeight() / 2;
+    const widgets::UIControl_LapTimeScroller* s = car().scroller;
+    // Enough laps to fill every row the capacity allows.
+    for (int lap = 1; lap <= s->capacity() + 4; ++lap) {
+        t.lap = lap;
+        t.lastLap = lap > 1 ? 90 : 0;
+        t.curTime = 10;
+        dataUpdate();
+    }
+    // The scroller's bottom edge: the lowest of its texts on screen, its top line included.
+    double bottom = -1e9;
+    for (const QGraphicsItem* item : s->childItems()) {
+        if (item->isVisibleTo(s) && item->opacity() > 0)
+            bottom = std::max(bottom, s->mapRectToParent(item->mapRectToParent(item->boundingRect())).bottom());
+    }
+    ASSERT_GT(bottom, -1e9) << "the top line stays";
+    EXPECT_LT(bottom, nameTop) << "the last row reaches the name ahead";
+}
+
 TEST_F(RacePageTest, ShortStageHidesTheRpmAndLowersThePedals)
 {
     struct Case

@@ -137,12 +137,14 @@ void makerLogo(QPainter& p)
 /// A board with two header windows (lap left, position right) and ruled rows below.
 void board(QPainter& p, const QString& left, const QString& right)
 {
+    // The page writes its two figures centred at y 28 and the lap time scroller's rows take everything from y 40
+    // down, so the captions stand above the windows.
     darkPanel(p, QRectF(1, 1, 206, 206), 12, 0.14, 0.05);
-    lcdWindow(p, QRectF(10, 8, 86, 40), 6);
-    lcdWindow(p, QRectF(112, 8, 86, 40), 6);
-    const QFont f = face(Face::Label, 11);
-    centredText(p, QPointF(53, 57), left, f, grey(0.6));
-    centredText(p, QPointF(155, 57), right, f, grey(0.6));
+    lcdWindow(p, QRectF(10, 14, 86, 28), 5);
+    lcdWindow(p, QRectF(112, 14, 86, 28), 5);
+    const QFont f = face(Face::Label, 8);
+    centredText(p, QPointF(53, 8), left, f, grey(0.6));
+    centredText(p, QPointF(155, 8), right, f, grey(0.6));
     p.setPen(QPen(grey(1, 0.07), 1));
     for (double y = 80; y < 204; y += 28) {
         p.drawLine(QPointF(10, y), QPointF(198, y));
