@@ -28,9 +28,11 @@ void shiftChannels(QImage& image, int add)
             table[std::size_t(a * 256 + c)] = std::uint8_t(std::clamp(c + delta, 0, a));
     }
     const std::uint8_t* opaque = table.data() + 255 * 256;
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
             const unsigned a = qAlpha(p);
             if (a == 255) {
