@@ -5,8 +5,49 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace velkor::platform {
+
+namespace {
+
+int addFor(double intensity)
+{
+    return int(std::clamp(intensity, -1.0, 1.0) * 255);
+}
+
+/// Adds `add` (scaled by each pixel's coverage) to every channel of a premultiplied image, in place.
+void shiftChannels(QImage& image, int add)
+{
+    // table[a * 256 + c]: channel c of a pixel with alpha a after the shift (premultiplied channels stay within
+    // 0..alpha; the change scales with the pixel's coverage).
+    std::vector<std::uint8_t> table(256 * 256);
+    for (int a = 0; a < 256; ++a) {
+        const int delta = add * a / 255;
+        for (int c = 0; c < 256; ++c)
+            table[std::size_t(a * 256 + c)] = std::uint8_t(std::clamp(c + delta, 0, a));
+    }
+    const std::uint8_t* opaque = table.data() + 255 * 256;
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = line[x];
+            const unsigned a = qAlpha(p);
+            if (a == 255) {
+                line[x] = qRgba(opaque[qRed(p)], opaque[qGreen(p)], opaque[qBlue(p)], 255);
+            } else if (a != 0) {
+                const std::uint8_t* row = table.data() + a * 256;
+                line[x] = qRgba(row[qRed(p)], row[qGreen(p)], row[qBlue(p)], int(a));
+            } else {
+                line[x] = 0;
+            }
+        }
+    }
+}
+
+} // namespace
 
 BrightnessFilter* BrightnessFilter::apply(DisplayObject& object, double intensity)
 {
@@ -27,6 +68,15 @@ void BrightnessFilter::setIntensity(double intensity)
     update();
 }
 
+QImage BrightnessFilter::filtered(const QImage& image, double intensity)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int add = addFor(intensity);
+    if (add != 0)
+        shiftChannels(out, add);
+    return out;
+}
+
 void BrightnessFilter::draw(QPainter* painter)
 {
     if (intensity_ == 0) {
@@ -37,21 +87,25 @@ void BrightnessFilter::draw(QPainter* painter)
     const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
     if (source.isNull())
         return;
-    QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int add = int(intensity_ * 255);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = line[x];
-            const int a = qAlpha(p);
-            // Premultiplied channels stay within 0..alpha; the change scales with the pixel's coverage.
-            auto shift = [&](int c) { return std::clamp(c + add * a / 255, 0, a); };
-            line[x] = qRgba(shift(qRed(p)), shift(qGreen(p)), shift(qBlue(p)), a);
-        }
+    const int add = addFor(intensity_);
+    const qint64 key = source.cacheKey();
+    Cached* hit = nullptr;
+    for (Cached& c : cache_)
+        if (!c.image.isNull() && c.sourceKey == key && c.add == add && c.size == source.size())
+            hit = &c;
+    if (hit == nullptr) {
+        // Replace the entry used longest ago.
+        hit = &*std::min_element(cache_.begin(), cache_.end(),
+                                 [](const Cached& l, const Cached& r) { return l.used < r.used; });
+        hit->sourceKey = key;
+        hit->add = add;
+        hit->size = source.size();
+        hit->image = filtered(source.toImage(), intensity_);
     }
+    hit->used = ++useCount_;
     painter->save();
     painter->setWorldTransform(QTransform());
-    painter->drawImage(offset, image);
+    painter->drawImage(offset, hit->image);
     painter->restore();
 }
 

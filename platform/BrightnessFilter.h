@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QGraphicsEffect>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
 
 namespace velkor::platform {
 
@@ -8,6 +12,9 @@ class DisplayObject;
 
 /// Brightens (or darkens) everything an object draws, its children included: `intensity` from -1 to 1 is
 /// added to each colour channel. The object owns the filter.
+///
+/// The filtered image is kept for the last few (source, strength) pairs, so an unchanged source at a strength
+/// seen lately costs one copy per paint; a new source or strength is filtered once through a lookup table.
 class BrightnessFilter : public QGraphicsEffect
 {
 public:
@@ -17,13 +24,27 @@ public:
     double intensity() const { return intensity_; }
     void setIntensity(double intensity);
 
+    /// The filter's result for `image` at `intensity` (the same pixels `draw` puts on screen).
+    static QImage filtered(const QImage& image, double intensity);
+
 protected:
     void draw(QPainter* painter) override;
 
 private:
     explicit BrightnessFilter(double intensity);
 
+    struct Cached
+    {
+        qint64 sourceKey = 0;
+        int add = 0;
+        QSize size;
+        QImage image;
+        std::uint64_t used = 0;
+    };
+
     double intensity_;
+    std::array<Cached, 4> cache_{};
+    std::uint64_t useCount_ = 0;
 };
 
 } // namespace velkor::platform

@@ -127,12 +127,14 @@ void DisplayImage::applyMask(QImage& image) const
     const double maskHeight = double(mask_.height()) / maskScale_;
     const double maskLeft = b.center().x() + maskOffset_.x() - maskWidth / 2;
     const double maskTop = b.center().y() + maskOffset_.y() - maskHeight / 2;
-    for (int py = 0; py < image.height(); ++py) {
+    const int imageWidth = image.width();
+    const int imageHeight = image.height();
+    for (int py = 0; py < imageHeight; ++py) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(py));
         const double ly = b.top() + (py + 0.5) * unitsPerPixelY;
         const int my = int(std::floor((ly - maskTop) * maskScale_));
         const uchar* maskLine = my >= 0 && my < mask_.height() ? mask_.constScanLine(my) : nullptr;
-        for (int px = 0; px < image.width(); ++px) {
+        for (int px = 0; px < imageWidth; ++px) {
             const double lx = b.left() + (px + 0.5) * unitsPerPixelX;
             const int mx = int(std::floor((lx - maskLeft) * maskScale_));
             const int lum = maskLine != nullptr && mx >= 0 && mx < mask_.width() ? maskLine[mx] : 0;
@@ -156,11 +158,13 @@ const QImage& DisplayImage::composedImage() const
     if (!mask_.isNull())
         applyMask(composed_);
     opaque_ = QRect();
-    for (int y = 0; y < composed_.height(); ++y) {
+    const int composedWidth = composed_.width();
+    const int composedHeight = composed_.height();
+    for (int y = 0; y < composedHeight; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(composed_.constScanLine(y));
         int first = -1;
         int last = -1;
-        for (int x = 0; x < composed_.width(); ++x) {
+        for (int x = 0; x < composedWidth; ++x) {
             if (qAlpha(line[x]) != 0) {
                 if (first < 0)
                     first = x;

@@ -14,9 +14,11 @@ QImage tintImage(const QImage& image, const Color& tint)
     const std::uint32_t fr = factor(tint.r * tint.a);
     const std::uint32_t fg = factor(tint.g * tint.a);
     const std::uint32_t fb = factor(tint.b * tint.a);
-    for (int y = 0; y < out.height(); ++y) {
+    const int width = out.width();
+    const int height = out.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
             line[x] = qRgba(int((std::uint32_t(qRed(p)) * fr) >> 8), int((std::uint32_t(qGreen(p)) * fg) >> 8),
                             int((std::uint32_t(qBlue(p)) * fb) >> 8), int((std::uint32_t(qAlpha(p)) * fa) >> 8));

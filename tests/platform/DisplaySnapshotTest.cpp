@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velkor::platform {
 namespace {
 
@@ -54,6 +56,59 @@ TEST(BrightnessFilter, BrightensAndDarkensAGroup)
     EXPECT_DOUBLE_EQ(filter->intensity(), 1);
     EXPECT_EQ(stage.pixel(0, 0).red(), 255);
     EXPECT_EQ(stage.pixel(30, 0).red(), 0); // outside the group nothing is brightened
+}
+
+// The filter as first written: every pixel computed directly.
+QImage directlyFiltered(QImage image, double intensity)
+{
+    const int add = int(std::clamp(intensity, -1.0, 1.0) * 255);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            const int a = qAlpha(p);
+            auto shift = [&](int c) { return std::clamp(c + add * a / 255, 0, a); };
+            line[x] = qRgba(shift(qRed(p)), shift(qGreen(p)), shift(qBlue(p)), a);
+        }
+    }
+    return image;
+}
+
+TEST(BrightnessFilter, FiltersEveryPixelAsTheDirectFormula)
+{
+    // Every alpha with many channel values, premultiplied.
+    QImage source(256, 64, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int a = 0; a < 256; ++a) {
+            const int c = (y * 37 + a * 11) % (a + 1);
+            source.setPixel(a, y, qRgba(c, (c * 3) % (a + 1), a - c, a));
+        }
+    for (double intensity : {-1.0, -0.5, -0.013, 0.0, 0.2, 0.25, 0.777, 1.0})
+        EXPECT_EQ(BrightnessFilter::filtered(source, intensity), directlyFiltered(source, intensity)) << intensity;
+}
+
+TEST(BrightnessFilter, ShowsTheCurrentSourceAndStrengthAcrossItsCache)
+{
+    TestStage stage;
+    auto* group = new DisplayGroup(stage.root);
+    auto* rect = new DisplayRect(group, 0, 0, 40, 40);
+    rect->setFillColor(Color::grey(0.5));
+    BrightnessFilter* filter = BrightnessFilter::apply(*group, 0.25);
+    for (int round = 0; round < 3; ++round) {
+        // Flashing between strengths and sources: each paint shows the present pair, not a cached other.
+        filter->setIntensity(0.25);
+        rect->setFillColor(Color::grey(0.5));
+        EXPECT_NEAR(stage.pixel(0, 0).red(), 128 + 64, 3);
+        EXPECT_NEAR(stage.pixel(0, 0).red(), 128 + 64, 3); // unchanged: from the cache
+        rect->setFillColor({0, 0, 0.5, 1});
+        EXPECT_NEAR(stage.pixel(0, 0).red(), 64, 3);
+        EXPECT_NEAR(stage.pixel(0, 0).blue(), 128 + 64, 3);
+        filter->setIntensity(0.5);
+        EXPECT_NEAR(stage.pixel(0, 0).red(), 128, 3);
+        filter->setIntensity(-0.25);
+        EXPECT_EQ(stage.pixel(0, 0).red(), 0);
+        EXPECT_NEAR(stage.pixel(0, 0).blue(), 64, 3);
+    }
 }
 
 } // namespace
