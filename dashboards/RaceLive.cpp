@@ -187,7 +187,8 @@ void RaceLive::cancelFades()
 {
     subs_.release(flagFade_);
     subs_.release(clockFade_);
-    flagFade_ = clockFade_ = 0;
+    subs_.release(badgeFade_);
+    flagFade_ = clockFade_ = badgeFade_ = 0;
     flagFadingOut_ = false;
 }
 
@@ -209,6 +210,7 @@ void RaceLive::drawFlag(int flag)
             sprite->setAlpha(0);
             fade(sprite, 1, flagFade_);
             fade(car_.clock, 0, clockFade_);
+            fade(car_.session, 0, badgeFade_);
         }
         return;
     }
@@ -223,6 +225,7 @@ void RaceLive::drawFlag(int flag)
         sprite->setAlpha(1);
     });
     fade(car_.clock, 1, clockFade_);
+    fade(car_.session, 1, badgeFade_);
 }
 
 void RaceLive::resetFlag()
@@ -235,6 +238,8 @@ void RaceLive::resetFlag()
     lastFlag_ = 0;
     if (car_.clock != nullptr)
         car_.clock->setAlpha(1);
+    if (car_.session != nullptr)
+        car_.session->setAlpha(1);
 }
 
 void RaceLive::cancel()

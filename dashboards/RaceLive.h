@@ -81,6 +81,8 @@ private:
     int lastFlag_ = 0;
     screens::Subscriptions::Id flagFade_ = 0;
     screens::Subscriptions::Id clockFade_ = 0;
+    /// The session badge fades out under a flag (a flag shrunk to a short stage leaves part of it uncovered).
+    screens::Subscriptions::Id badgeFade_ = 0;
     bool flagFadingOut_ = false;
     FuelEstimator fuel_;
 };

@@ -478,6 +478,7 @@ TEST_F(RacePageTest, FlagFadesWithTheClock)
     time.advance(250);
     EXPECT_DOUBLE_EQ(flag->alpha(), 1);
     EXPECT_DOUBLE_EQ(clock->alpha(), 0) << "the clock gives way";
+    EXPECT_DOUBLE_EQ(car().session->alpha(), 0) << "and the session badge under the flag";
 
     t.flag = 2;
     dataUpdate();
@@ -490,6 +491,7 @@ TEST_F(RacePageTest, FlagFadesWithTheClock)
     EXPECT_FALSE(shown(flag));
     EXPECT_DOUBLE_EQ(flag->alpha(), 1) << "opacity restored once hidden";
     EXPECT_DOUBLE_EQ(clock->alpha(), 1);
+    EXPECT_DOUBLE_EQ(car().session->alpha(), 1);
 
     // A flag that returns while its sprite fades out is shown.
     t.flag = 4;
