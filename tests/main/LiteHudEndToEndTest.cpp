@@ -4,6 +4,7 @@
 // and on a full-HD one into <build>/review/litehud/layout<n>_<w>x<h>.png.
 
 #include "AppHarness.h"
+#include "F12018Race.h"
 
 #include "app/Frame.h"
 #include "dashboards/LiteHudPage.h"
@@ -26,104 +27,23 @@
 namespace velkor {
 namespace {
 
+using test::F12018Race;
+using test::RaceTick;
 using test::TestApp;
-
-std::string reviewDir()
-{
-#ifdef VELKOR_REVIEW_DIR
-    const std::string dir = std::string(VELKOR_REVIEW_DIR) + "/litehud";
-#else
-    const std::string dir = "review/litehud";
-#endif
-    QDir().mkpath(QString::fromStdString(dir));
-    return dir;
-}
-
-std::string textOf(const platform::DisplayText* t)
-{
-    return t != nullptr ? t->text().toStdString() : "<none>";
-}
+using test::textOf;
 
 /// Tick `i` of the race, 10 ticks a lap: laps 1 to 3 of 5 on 5793 m, the fuel falling 0.3 L a tick from 22 L, so
 /// each lap uses 3 L and four laps are left by lap 3; the player (slot 3) runs third; a blue flag from tick 30.
-struct RaceTick
-{
-    int lap;
-    double progress;
-    float fuel;
-    std::uint8_t flag;
-};
-
 RaceTick tickAt(int i)
 {
     return {1 + i / 10, (i % 10) / 10.0, 22.0f - 0.3f * float(i), std::uint8_t(i >= 30 ? 2 : 0)};
 }
 
-class Race
-{
-public:
-    Race(TestApp& t, std::uint16_t port) : t_(t), port_(port) {}
-
-    void send(const std::vector<std::byte>& d)
-    {
-        ASSERT_TRUE(game_.send(port_, std::string(reinterpret_cast<const char*>(d.data()), d.size())));
-        ASSERT_TRUE(game_.settle().empty());
-    }
-
-    /// One tick: telemetry, status and session, then the lap data that makes the update.
-    void tick(int i, std::int64_t stepMs = 50)
-    {
-        const RaceTick r = tickAt(i);
-        const test::F12018HeaderFields h{.sessionTime = 100.0f + float(i), .playerIndex = 2};
-        test::F12018CarTelemetry car;
-        car.speed = std::uint16_t(240 + i);
-        car.gear = 6;
-        car.rpm = std::uint16_t(9800 + 60 * (i % 10));
-        car.revLights = revLights_;
-        car.throttle = 90;
-        car.brake = 10;
-        send(test::buildF12018CarTelemetry(3, car, 0, h));
-        test::F12018CarStatus status;
-        status.fuel = r.fuel;
-        status.flag = r.flag;
-        status.maxRpm = 12000;
-        send(test::buildF12018CarStatus(3, status, compounds(), h));
-        send(test::buildF12018Session({}, h));
-        send(test::buildF12018Participants(test::defaultF12018Participants(), 20, h));
-        std::array<test::F12018Lap, 20> laps = test::defaultF12018Laps();
-        for (test::F12018Lap& l : laps) {
-            l.lap = std::uint8_t(r.lap);
-            l.lapDistance = float(r.progress * 5793.0);
-            l.currentLap = float(r.progress * 90.0);
-            l.lastLap = r.lap > 1 ? 90.0f : 0.0f;
-        }
-        for (std::size_t k = 0; k < laps.size(); ++k)
-            laps[k].lapDistance -= float(k) * 20.0f;
-        send(test::buildF12018LapData(laps, h));
-        t_.time.advance(stepMs);
-    }
-
-    void setRevLights(std::uint8_t percent) { revLights_ = percent; }
-
-    static std::array<std::uint8_t, 20> compounds()
-    {
-        std::array<std::uint8_t, 20> c{};
-        c.fill(1);
-        return c;
-    }
-
-private:
-    TestApp& t_;
-    std::uint16_t port_;
-    std::uint8_t revLights_ = 20;
-    test::LoopbackPeer game_;
-};
-
 TEST(LiteHudPageEndToEnd, AnF12018RaceOnLoopbackDrivesTheLightHudInEveryLayout)
 {
     setenv("TZ", "UTC", 1);
     tzset();
-    const std::string dir = reviewDir();
+    const std::string dir = test::reviewDir("litehud");
     for (const QSize size : {QSize(960, 640), QSize(1920, 1080)}) {
         SCOPED_TRACE(size.width());
         TestApp t;
@@ -140,7 +60,8 @@ TEST(LiteHudPageEndToEnd, AnF12018RaceOnLoopbackDrivesTheLightHudInEveryLayout)
         ASSERT_EQ(t.app->frame().GetInterface(), INTERFACE_F12018);
 
         // The race page measures the fuel use while the light HUD is not yet shown.
-        Race race(t, port);
+        F12018Race race(t, port, tickAt);
+        race.setRevLights(20);
         race.send(test::buildF12018Participants(test::defaultF12018Participants(), 20,
                                                 {.sessionTime = 99.0f, .playerIndex = 2}));
         race.tick(0);
