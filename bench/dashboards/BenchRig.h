@@ -93,6 +93,37 @@ inline double processCpuMs()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+/// A 20-car race of 20 laps on lap 3, the player third, with warm tyres and brakes, fuel, gaps and a compound.
+inline void fillRaceModel(Telemetry& t)
+{
+    t.sessionRunning = true;
+    t.sessionEnded = false;
+    t.sessionState = SESSION_RACE;
+    t.raceState = RACESTATE_RACING;
+    t.lap = 3;
+    t.numLaps = 20;
+    t.pos = 3;
+    t.numPlayers = 20;
+    for (int slot = 1; slot <= 20; ++slot)
+        t.player.get(slot)->name = "Driver " + std::to_string(slot);
+    t.oilKPA = 300;
+    t.flTemp = t.frTemp = 95;
+    t.rlTemp = t.rrTemp = 92;
+    t.flKPA = t.frKPA = 148;
+    t.rlKPA = t.rrKPA = 139;
+    t.flBrakeTemp = t.frBrakeTemp = 640;
+    t.rlBrakeTemp = t.rrBrakeTemp = 560;
+    t.oilTemp = 120;
+    t.waterTemp = 98;
+    t.fuelLevel = 42;
+    t.fuelCap = 105;
+    t.brakeBias = 0.56;
+    t.deltaAhead = 1.2;
+    t.deltaBehind = 0.8;
+    t.lapProgress = 0;
+    t.tyreName = "Soft";
+}
+
 /// The asset directory of a rig: `root` before the standard places.
 inline platform::AssetDirectory benchAssets(const QString& root)
 {

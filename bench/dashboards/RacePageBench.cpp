@@ -31,33 +31,7 @@ struct RaceRig : PageBenchApp
         frame.SetInterface(INTERFACE_F12018);
         page = static_cast<dashboards::RacePage*>(scenes.loadScene(std::string(scenes::RacePage)));
         frame.processSignalFunc(SIGNAL_RACE_PAGE);
-        Telemetry& t = core.telemetry();
-        t.sessionRunning = true;
-        t.sessionEnded = false;
-        t.sessionState = SESSION_RACE;
-        t.raceState = RACESTATE_RACING;
-        t.lap = 3;
-        t.numLaps = 20;
-        t.pos = 3;
-        t.numPlayers = 20;
-        for (int slot = 1; slot <= 20; ++slot)
-            t.player.get(slot)->name = "Driver " + std::to_string(slot);
-        t.oilKPA = 300;
-        t.flTemp = t.frTemp = 95;
-        t.rlTemp = t.rrTemp = 92;
-        t.flKPA = t.frKPA = 148;
-        t.rlKPA = t.rrKPA = 139;
-        t.flBrakeTemp = t.frBrakeTemp = 640;
-        t.rlBrakeTemp = t.rrBrakeTemp = 560;
-        t.oilTemp = 120;
-        t.waterTemp = 98;
-        t.fuelLevel = 42;
-        t.fuelCap = 105;
-        t.brakeBias = 0.56;
-        t.deltaAhead = 1.2;
-        t.deltaBehind = 0.8;
-        t.lapProgress = 0;
-        t.tyreName = "Soft";
+        fillRaceModel(core.telemetry());
     }
 
     /// One update of a car on the move: the driving fields and the fuel change every time, a lap every 40 updates
