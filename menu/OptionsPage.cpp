@@ -118,6 +118,8 @@ void OptionsPage::buildPage()
 
     tabs_ = std::make_unique<OptionsTabs>(app_.app.config, app_.app.alerts, ctx_, stage_, tabLayers);
     lists_ = std::make_unique<OptionsLists>(app_.app.config, ctx_, stage_, tabLayers[5]);
+    buttons_ = std::make_unique<OptionsButtons>(OptionsButtonsParts{
+        app_.app.config, app_.hub, app_.frame, subscriptions(), ctx_, stage_, tabLayers[1], captureLayer});
 
     const std::optional<int> hint = pageHint(params());
     if (hint == PAGE_MAP)
@@ -201,6 +203,7 @@ void OptionsPage::willShow()
         backButton->setVisible(hasParams(params()));
     lists_->setFontChanged(false);
     tabs_->readIn();
+    buttons_->readIn();
 }
 
 void OptionsPage::didShow()
@@ -208,6 +211,8 @@ void OptionsPage::didShow()
     view().setVisible(true);
     std::vector<platform::DisplayObject*> targets = {panel, nextArrow, prevArrow, okButton};
     for (platform::DisplayObject* o : tabs_->touchElements())
+        targets.push_back(o);
+    for (platform::DisplayObject* o : buttons_->touchElements())
         targets.push_back(o);
     for (platform::DisplayObject* o : targets) {
         if (o != nullptr)
@@ -227,8 +232,8 @@ bool OptionsPage::onTouch(TouchEvent& event)
         nextTab();
     else if (target == prevArrow)
         previousTab();
-    else if (target != panel)
-        tabs_->touchEnded(target);
+    else if (target != panel && !tabs_->touchEnded(target))
+        buttons_->touchEnded(event);
     return true;
 }
 
@@ -265,8 +270,11 @@ void OptionsPage::didHide()
 
 void OptionsPage::destroyPage()
 {
-    // The capture of a button assignment ends with tab 2's own part; nothing runs one yet.
+    // Hiding leaves a capture running; it ends here, and the hub handles its buttons again.
+    if (buttons_)
+        buttons_->stopButtonCapture();
     const bool reload = fontChanged();
+    buttons_.reset();
     lists_.reset();
     tabs_.reset();
     if (reload) {

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/SceneNames.h"
+#include "menu/OptionsButtons.h"
 #include "menu/OptionsLists.h"
 #include "menu/OptionsTabs.h"
 #include "screens/ScreenPage.h"
@@ -40,7 +41,7 @@ struct OptionsHooks
 
 /// "optionsPage", the modal overlay in which every setting is changed; only the relay opens it. It is built anew at
 /// every opening: a frame (backdrop, panel, title, arrows, OK, "Exit App" on the desktop, "Back To Menu" when
-/// opened from a page), six tab layers of which one shows, and the capture-popup layer. The key map is empty while
+/// opened from a page), six tab layers of which one shows, and the capture-popup layer of tab 2 (OptionsButtons). The key map is empty while
 /// it shows; toggles are stored as they change and the sliders on OK; when it hides, the hub re-reads the settings
 /// before the parent hears overlayEnded, and a font change reloads every screen when it is destroyed.
 class OptionsPage : public screens::ScreenPage
@@ -69,6 +70,7 @@ public:
 
     OptionsTabs& tabs() { return *tabs_; }
     OptionsLists& lists() { return *lists_; }
+    OptionsButtons& buttons() { return *buttons_; }
     bool fontChanged() const { return lists_ != nullptr && lists_->fontChanged(); }
 
     platform::DisplayRect* panel = nullptr;
@@ -100,6 +102,7 @@ private:
     platform::DisplayGroup* frameLayer_ = nullptr;
     std::unique_ptr<OptionsTabs> tabs_;
     std::unique_ptr<OptionsLists> lists_;
+    std::unique_ptr<OptionsButtons> buttons_;
     screens::Subscriptions::Id hideTimer_ = 0;
 };
 

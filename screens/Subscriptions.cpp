@@ -186,6 +186,13 @@ Subscriptions::Id Subscriptions::touchHook(Until until, Frame& frame, std::funct
     return add(until, SubscriptionKind::TouchHook, slot, [&frame] { frame.SetRuntimeTouchCallback({}); });
 }
 
+Subscriptions::Id Subscriptions::keyHook(Until until, Frame& frame, std::function<bool(const KeyInput&)> fn)
+{
+    auto slot = makeSlot(std::move(fn), false);
+    frame.SetRuntimeKeyboardCallback(trampoline(slot));
+    return add(until, SubscriptionKind::KeyHook, slot, [&frame] { frame.SetRuntimeKeyboardCallback({}); });
+}
+
 Subscriptions::Id Subscriptions::mouse(Until until, platform::Input& input,
                                        std::function<void(const platform::MouseEvent&)> fn)
 {

@@ -47,10 +47,11 @@ enum class SubscriptionKind
     TouchHook,
     Mouse,
     Callback,
+    KeyHook,
 };
 
 /// The one owner of everything a screen hands out that may call it back: hub and signal callbacks, touch and mouse
-/// listeners, the frame's touch hook, timers, transitions and plain completion callbacks. Each is made here and
+/// listeners, the frame's touch and key hooks, timers, transitions and plain completion callbacks. Each is made here and
 /// released at hide or destroy; what a source keeps is a weak trampoline, so nothing that outlives the screen holds
 /// its `this`. A released callback is never called again, also when its source still delivers to it (a dispatch
 /// over a snapshot, a timer list being run).
@@ -99,6 +100,8 @@ public:
     Id touch(Until until, platform::DisplayObject* object, std::function<bool(platform::TouchEvent&)> fn);
     /// Fills the frame's one touch hook; released by clearing it.
     Id touchHook(Until until, Frame& frame, std::function<bool(const TouchInput&)> fn);
+    /// Fills the frame's one key hook (every key event goes there before the key map); released by clearing it.
+    Id keyHook(Until until, Frame& frame, std::function<bool(const KeyInput&)> fn);
     Id mouse(Until until, platform::Input& input, std::function<void(const platform::MouseEvent&)> fn);
 
     /// Releases one subscription (0 and unknown ids are ignored); its source forgets it.
