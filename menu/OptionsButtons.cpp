@@ -128,9 +128,10 @@ void OptionsButtons::buildTab()
         const double left = i % 2 == 0 ? kLeft : kRight;
         const double y = kTop + 36 + kRowStep * static_cast<double>(i / 2);
         sprite(kPageToggles, c.labelFrame, kLabelW, 32, left + kLabelW / 2, y);
-        fields[i] = UIControl_Button::create(
-            tab, p_.ctx, p_.stage, left + kLabelW + 12 + kFieldW / 2, y, kFieldW, kFieldH, QString::fromLatin1(kUnassigned),
-            [this](UIControl_Button& b) { onButtonClick(&b); }, {{kTypeName, c.type.name}, {kValueName, c.value.name}});
+        fields[i] = UIControl_Button::create(tab, p_.ctx, p_.stage, left + kLabelW + 12 + kFieldW / 2, y, kFieldW,
+                                             kFieldH, QString::fromLatin1(kUnassigned),
+                                             [this](UIControl_Button& b) { onButtonClick(&b); },
+                                             {{kTypeName, c.type.name}, {kValueName, c.value.name}});
     }
 
     const double lower = kTop + 36 + kRowStep * 5 + 12;

@@ -41,9 +41,10 @@ struct OptionsHooks
 
 /// "optionsPage", the modal overlay in which every setting is changed; only the relay opens it. It is built anew at
 /// every opening: a frame (backdrop, panel, title, arrows, OK, "Exit App" on the desktop, "Back To Menu" when
-/// opened from a page), six tab layers of which one shows, and the capture-popup layer of tab 2 (OptionsButtons). The key map is empty while
-/// it shows; toggles are stored as they change and the sliders on OK; when it hides, the hub re-reads the settings
-/// before the parent hears overlayEnded, and a font change reloads every screen when it is destroyed.
+/// opened from a page), six tab layers of which one shows, and the capture-popup layer of tab 2 (OptionsButtons). The
+/// key map is empty while it shows; toggles are stored as they change and the sliders on OK; when it hides, the hub
+/// re-reads the settings before the parent hears overlayEnded, and a font change reloads every screen when it is
+/// destroyed.
 class OptionsPage : public screens::ScreenPage
 {
 public:

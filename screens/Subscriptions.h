@@ -51,8 +51,8 @@ enum class SubscriptionKind
 };
 
 /// The one owner of everything a screen hands out that may call it back: hub and signal callbacks, touch and mouse
-/// listeners, the frame's touch and key hooks, timers, transitions and plain completion callbacks. Each is made here and
-/// released at hide or destroy; what a source keeps is a weak trampoline, so nothing that outlives the screen holds
+/// listeners, the frame's touch and key hooks, timers, transitions and plain completion callbacks. Each is made here
+/// and released at hide or destroy; what a source keeps is a weak trampoline, so nothing that outlives the screen holds
 /// its `this`. A released callback is never called again, also when its source still delivers to it (a dispatch
 /// over a snapshot, a timer list being run).
 ///

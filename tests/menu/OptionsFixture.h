@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,8 @@ public:
             if (withRefresh) {
                 hooks.refreshConfig = [this, &s] {
                     calls.push_back("refreshConfig");
+                    if (onRefresh)
+                        onRefresh();
                     s.hub.refreshConfig();
                 };
             } else {
@@ -109,6 +112,8 @@ public:
 
     test::TestApp t;
     std::vector<std::string> calls;
+    /// Runs in the overlay's hide, right before the hub re-reads the settings.
+    std::function<void()> onRefresh;
 };
 
 class OptionsTest : public ::testing::Test, public OptionsRig

@@ -51,5 +51,51 @@ TEST(OptionsSnapshot, WritesTheRelayAndTheTabsAt960x640)
     write(o->view(), "tab4_manual");
 }
 
+// Tab 2 with assignments of every kind, and with the capture popup open, on the reference screen and on a full-HD
+// one: <build>/review/options/options_tab2[_capture]_<w>x<h>.png.
+TEST(OptionsSnapshot, WritesTab2AndTheCapturePopupAt960x640And1920x1080)
+{
+    const QDir out(QStringLiteral(VELKOR_OPTIONS_REVIEW_DIR));
+    ASSERT_TRUE(QDir().mkpath(out.path()));
+    for (const QSize size : {QSize(960, 640), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        testing::OptionsRig r;
+        r.t.stage.setScreenSize(size);
+        r.t.display.setPixelsPerUnit(r.t.stage.devicePixelsPerContentUnit());
+        r.start({{"NextPagePadType", "Joypad"},
+                 {"NextPagePadValue", 1},
+                 {"PrevPagePadType", "Joypad"},
+                 {"PrevPagePadValue", 2},
+                 {"VehiclePagePadType", "DPad"},
+                 {"VehiclePagePadValue", 1},
+                 {"RacePagePadType", "Keyboard"},
+                 {"RacePagePadValue", "pageDown"},
+                 {"TimingPagePadType", "Joypad2"},
+                 {"TimingPagePadValue", 8},
+                 {"GraphPagePadType", "Joypad"},
+                 {"GraphPagePadValue", 6},
+                 {"NextLayoutPadType", "DPad"},
+                 {"NextLayoutPadValue", 128},
+                 {"DisableButtonsInMenu", true},
+                 {"deviceGroup", 2}},
+                {"linux", false});
+        OptionsPage* o = r.open({{"page", PAGE_CAR}});
+        ASSERT_NE(o, nullptr);
+        r.tap(o->nextArrow);
+        ASSERT_EQ(o->currentTab(), 2);
+        const auto write = [&](const char* what) {
+            const QImage image = platform::renderToImage(o->view(), size, r.t.stage.screenRect(), Qt::darkGray);
+            EXPECT_EQ(image.size(), size);
+            const QString path = out.filePath(
+                QStringLiteral("options_%1_%2x%3.png").arg(QLatin1String(what)).arg(size.width()).arg(size.height()));
+            EXPECT_TRUE(platform::savePng(image, path.toStdString())) << path.toStdString();
+        };
+        write("tab2");
+        r.t.tapButton(o->buttons().fields[5]);
+        ASSERT_TRUE(o->buttons().capturing());
+        write("tab2_capture");
+    }
+}
+
 } // namespace
 } // namespace velkor::menu
