@@ -74,7 +74,7 @@ public:
         car.brake = 10;
         if (revLights_)
             car.revLights = *revLights_;
-        send(buildF12018CarTelemetry(3, car, 0, h));
+        send(buildF12018CarTelemetry(3, car, buttons_, h));
         F12018CarStatus status;
         status.fuel = r.fuel;
         status.flag = r.flag;
@@ -97,6 +97,8 @@ public:
 
     /// The rev lights' share the car telemetry sends from the next tick on (else the builder's own).
     void setRevLights(std::uint8_t percent) { revLights_ = percent; }
+    /// The controller button word the car telemetry sends from the next tick on (0 at the start).
+    void setButtons(std::uint32_t buttons) { buttons_ = buttons; }
 
     static std::array<std::uint8_t, 20> compounds()
     {
@@ -111,6 +113,7 @@ private:
     std::function<RaceTick(int)> tickAt_;
     LoopbackPeer game_;
     std::optional<std::uint8_t> revLights_;
+    std::uint32_t buttons_ = 0;
 };
 
 } // namespace velkor::test
