@@ -209,6 +209,7 @@ TEST_F(ScreenPageTest, OwnerDroppedWithoutReleaseLeavesInertSources)
     move.onComplete = [&fired] { ++fired; };
     owner->transition(Until::Destroy, transitions, target, std::move(move));
     owner->touchHook(Until::Destroy, frame, [&fired](const TouchInput&) { return ++fired > 0; });
+    owner->keyHook(Until::Destroy, frame, [&fired](const KeyInput&) { return ++fired > 0; });
     const auto guarded = owner->guard<void()>(Until::Destroy, [&fired] { ++fired; });
     const std::size_t hubCount = core.dataCallbacks().size();
     owner.reset();
@@ -217,6 +218,7 @@ TEST_F(ScreenPageTest, OwnerDroppedWithoutReleaseLeavesInertSources)
     core.triggerModelEvent(EVENT_DATA_UPDATE);
     core.triggerSignalCallbacks(SIGNAL_NEXT_LAYOUT);
     EXPECT_FALSE(frame.runtimeTouchHandler(TouchInput{}));
+    EXPECT_FALSE(frame.onKeyEvent(KeyInput{KeyPhase::Down, "a"}));
     guarded();
     time.advance(500);
     EXPECT_EQ(fired, 0);
