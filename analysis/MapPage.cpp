@@ -46,6 +46,8 @@ constexpr double kMargin = 10;
 constexpr double kBoxPad = 4;
 constexpr double kSliderRight = 40;
 constexpr double kSliderTop = 100;
+/// The session text stands at the top, right of the standings column.
+constexpr double kSessionTextX = MapStandings::kWidth + kMargin;
 
 void setShown(platform::DisplayObject* object, bool shown)
 {
@@ -124,11 +126,23 @@ void MapPage::buildPage()
     sessionBox_ = new platform::DisplayRect(raceposLayer_, 0, 0, 0, kSessionTextSize + 2 * kBoxPad);
     sessionBox_->setAnchor(0, 0);
     sessionBox_->setFillColor(Color{0, 0, 0, 0.6});
-    sessionBox_->setPosition(-g.HALF_WIDTH + kMargin - kBoxPad, -g.HALF_HEIGHT + kMargin - kBoxPad);
+    sessionBox_->setPosition(-g.HALF_WIDTH + kSessionTextX - kBoxPad, -g.HALF_HEIGHT + kMargin - kBoxPad);
     sessionBox_->setVisible(false);
     sessionText_ = new DisplayText(raceposLayer_, display, QString(), textFont, kSessionTextSize);
     sessionText_->setAnchor(0, 0);
-    sessionText_->setPosition(-g.HALF_WIDTH + kMargin, -g.HALF_HEIGHT + kMargin);
+    sessionText_->setPosition(-g.HALF_WIDTH + kSessionTextX, -g.HALF_HEIGHT + kMargin);
+
+    MapStandings::Setup standings{g.STAGE_WIDTH,
+                                  g.STAGE_HEIGHT,
+                                  textFont,
+                                  FrameContext::orDefault(g.FONT_NUMERIC),
+                                  FrameContext::orDefault(g.FONT_LAPTIMES),
+                                  [this](bool shown) {
+                                      setShown(sessionText_, shown);
+                                      setShown(sessionBox_, shown);
+                                  }};
+    standings_ = std::make_unique<MapStandings>(raceposLayer_, display, std::move(standings), subscriptions(),
+                                                services().transitions);
 
     cog_ = DisplayImage::create(raceposLayer_, display, QStringLiteral("cog.png"), kIconSize, kIconSize);
     if (cog_ != nullptr)
@@ -326,14 +340,14 @@ void MapPage::processInit(Telemetry& telemetry)
         setShown(leaderPin_, drawn);
         setShown(leaderCaption_, drawn);
     }
-    map_->loadMapIfRequired(telemetry);
+    loadMap(telemetry);
 }
 
 void MapPage::processUpdate(Telemetry& telemetry)
 {
     if (!sceneVisible() || !validState(telemetry))
         return;
-    map_->loadMapIfRequired(telemetry);
+    loadMap(telemetry);
     const bool drawn = !map_->noTrackMap();
 
     std::string text;
@@ -350,6 +364,7 @@ void MapPage::processUpdate(Telemetry& telemetry)
         sessionText_->setText(q);
         sessionBox_->setWidth(sessionText_->naturalWidth() + 2 * kBoxPad);
     }
+    standings_->update(telemetry, displayMode_);
 
     double zoom = pzScale_;
     markerScale_ = 1;

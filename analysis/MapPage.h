@@ -2,6 +2,7 @@
 
 #include "analysis/MapAutoZoom.h"
 #include "analysis/MapPinch.h"
+#include "analysis/MapStandings.h"
 #include "analysis/TrackMapView.h"
 #include "screens/ScreenPage.h"
 
@@ -99,11 +100,18 @@ public:
     platform::DisplayImage* cog() const { return cog_; }
     platform::DisplayText* sessionText() const { return sessionText_; }
     widgets::UIControl_Slider* zoomSlider() const { return slider_; }
+    const MapStandings& standings() const { return *standings_; }
     /// Where the slider stands when shown, and beyond the right edge.
     double sliderShownX() const;
     double sliderHiddenX() const;
 
 protected:
+    /// Where the map of a DataInit and an accepted DataUpdate comes from: the model's track.
+    virtual void loadMap(Telemetry& telemetry) { map_->loadMapIfRequired(telemetry); }
+    TrackMapView& trackMap() { return *map_; }
+    /// The zoom slider shows on every platform, not only on the desktop (call after buildPage).
+    void enableSliderEverywhere() { sliderEnabled_ = true; }
+
     void buildPage() override;
     void processUpdate(Telemetry& telemetry) override;
     void processInit(Telemetry& telemetry) override;
@@ -132,6 +140,7 @@ private:
 
     Cursor cursor_;
     std::unique_ptr<TrackMapView> map_;
+    std::unique_ptr<MapStandings> standings_;
     platform::DisplayGroup* mapParent_ = nullptr;
     platform::DisplayGroup* raceposLayer_ = nullptr;
     std::array<platform::DisplayImage*, kMarkers> markers_{};

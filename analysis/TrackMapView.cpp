@@ -169,4 +169,42 @@ void TrackMapView::place()
         hooks_.zoomSlider(!noTrackMap_);
 }
 
+void TrackMapView::showListedMap(const mapfiles::VectorMap* map,
+                                 const std::function<void(const mapfiles::MapLayout& layout)>& drawOutline)
+{
+    noTrackMap_ = false;
+    setCaption({});
+    fit_ = {};
+    xSign_ = 1;
+    zSign_ = 1;
+    bounds_ = {};
+    clearDrawing();
+    if (map == nullptr) {
+        showNoMap();
+        place();
+        return;
+    }
+    if (noMapPicture_ != nullptr)
+        noMapPicture_->setVisible(false);
+    if (finishBar_ != nullptr)
+        finishBar_->setVisible(false);
+    const mapfiles::MapLayout layout = mapfiles::layoutVectorMap(
+        *map, setup_.interfaceCode ? setup_.interfaceCode() : 0, setup_.stageWidth, setup_.stageHeight);
+    xSign_ = layout.xSign;
+    zSign_ = layout.zSign;
+    bounds_ = layout.bounds;
+    fit_ = layout.fit;
+    if (layout.finishBar && finishBar_ != nullptr) {
+        finishBar_->setPosition(layout.finishBar->x, layout.finishBar->y);
+        finishBar_->setRotation(layout.finishBar->rotation);
+        finishBar_->setScales(layout.finishBar->xScale, layout.finishBar->yScale);
+        finishBar_->setVisible(true);
+    }
+    if (drawOutline)
+        drawOutline(layout);
+    if (hooks_.mapState)
+        hooks_.mapState(true);
+    place();
+}
+
 } // namespace velkor::analysis

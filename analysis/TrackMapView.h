@@ -86,6 +86,13 @@ public:
     /// true when it did.
     bool loadMapIfRequired(const Telemetry& telemetry);
 
+    /// Shows `map` without looking at the track identity (the map browser): the kept identity stays as it is, the
+    /// caption is emptied, and `drawOutline` draws the outline into the map layer in place of the border and centre
+    /// line; everything else (signs, fit, finish-line bar, placement, hooks) as for the model's track. Null shows
+    /// the no-map state.
+    void showListedMap(const mapfiles::VectorMap* map,
+                       const std::function<void(const mapfiles::MapLayout& layout)>& drawOutline);
+
     /// Places the layers for the current state: the fit (or the follow placement) with a map, the stage centre
     /// without one; then the zoom slider hook.
     void place();

@@ -11,6 +11,8 @@ inline constexpr std::string_view LiteHudPage = "liteHudPage";
 inline constexpr std::string_view TimingPage = "timingPage";
 inline constexpr std::string_view GraphPage = "graphPage";
 inline constexpr std::string_view MapPage = "mapPage";
+/// The developer's track map browser: in no page list, shown only when loaded by name.
+inline constexpr std::string_view TestPage = "testPage";
 inline constexpr std::string_view MainMenuPage = "mainmenuPage";
 inline constexpr std::string_view LoginPage = "loginPage";
 inline constexpr std::string_view DataProcessor = "dataprocessor";

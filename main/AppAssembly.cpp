@@ -1,6 +1,8 @@
 #include "main/AppAssembly.h"
 
+#include "analysis/MapBrowserPage.h"
 #include "app/CompanionDecoderSet.h"
+#include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
 #include "base/Log.h"
 #include "cloud/KeychainSecretStore.h"
@@ -67,6 +69,12 @@ void registerScenes(VelkorApp& app)
     for (const PageRow& row : pageTable()) {
         app.registerScene(std::string(row.scene), [&row](AppServices& s) { return row.make(s, row.traits); });
     }
+    // The developer's map browser: in no page list and never pre-loaded; shown only when loaded by its name.
+    app.registerScene(std::string(scenes::TestPage), [](AppServices& s) -> std::unique_ptr<platform::Scene> {
+        analysis::MapPage::Cursor cursor{&s.cursor, [&g = s.globals] { return g.bCursorHidden; }};
+        return std::make_unique<analysis::MapBrowserPage>(screens::screenServices(s),
+                                                          analysis::MapBrowserPage::pageTraits(), std::move(cursor));
+    });
     // The frame cycles through its pages by name: each one needs a row.
     for (std::string_view page : DASHBOARD_SCENES) {
         if (pageRow(page) == nullptr)

@@ -48,4 +48,24 @@ QString AssetDirectory::find(const QString& relative) const
     return {};
 }
 
+std::optional<QStringList> AssetDirectory::list(const QString& relative) const
+{
+    QString folder = relative;
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    if (!isSafeName(folder)) {
+        logLine("[DISPLAY] refusing asset folder outside the asset directory: " + relative.toStdString());
+        return std::nullopt;
+    }
+    for (const QString& root : roots_) {
+        const QDir dir(QDir(root).filePath(folder));
+        if (!dir.exists())
+            continue;
+        if (!dir.isReadable())
+            return std::nullopt;
+        return dir.entryList(QDir::Files, QDir::Name);
+    }
+    return std::nullopt;
+}
+
 } // namespace velkor::platform
