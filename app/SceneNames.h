@@ -11,6 +11,8 @@ inline constexpr std::string_view LiteHudPage = "liteHudPage";
 inline constexpr std::string_view TimingPage = "timingPage";
 inline constexpr std::string_view GraphPage = "graphPage";
 inline constexpr std::string_view MapPage = "mapPage";
+/// The legacy strip chart of the driver's inputs, in no page list: shown only when loaded by this name.
+inline constexpr std::string_view GraphPageOrig = "graphPageORIG";
 inline constexpr std::string_view MainMenuPage = "mainmenuPage";
 inline constexpr std::string_view LoginPage = "loginPage";
 inline constexpr std::string_view DataProcessor = "dataprocessor";

@@ -1,6 +1,8 @@
 #include "main/AppAssembly.h"
 
+#include "analysis/LegacyGraphPage.h"
 #include "app/CompanionDecoderSet.h"
+#include "app/SceneNames.h"
 #include "app/ScreenLoader.h"
 #include "base/Log.h"
 #include "cloud/KeychainSecretStore.h"
@@ -67,6 +69,11 @@ void registerScenes(VelkorApp& app)
     for (const PageRow& row : pageTable()) {
         app.registerScene(std::string(row.scene), [&row](AppServices& s) { return row.make(s, row.traits); });
     }
+    // In no page list: shown only when loaded by its name.
+    app.registerScene(std::string(scenes::GraphPageOrig), [](AppServices& s) {
+        return std::make_unique<analysis::LegacyGraphPage>(screens::screenServices(s),
+                                                           analysis::LegacyGraphPage::pageTraits());
+    });
     // The frame cycles through its pages by name: each one needs a row.
     for (std::string_view page : DASHBOARD_SCENES) {
         if (pageRow(page) == nullptr)

@@ -74,6 +74,8 @@ public:
         car.brake = 10;
         if (revLights_)
             car.revLights = *revLights_;
+        if (shapeCar_)
+            shapeCar_(i, car);
         send(buildF12018CarTelemetry(3, car, 0, h));
         F12018CarStatus status;
         status.fuel = r.fuel;
@@ -97,6 +99,8 @@ public:
 
     /// The rev lights' share the car telemetry sends from the next tick on (else the builder's own).
     void setRevLights(std::uint8_t percent) { revLights_ = percent; }
+    /// Changes the player's car telemetry of tick `i` after the fixture's own values (inputs, gear, speed ...).
+    void shapeCar(std::function<void(int, F12018CarTelemetry&)> shape) { shapeCar_ = std::move(shape); }
 
     static std::array<std::uint8_t, 20> compounds()
     {
@@ -111,6 +115,7 @@ private:
     std::function<RaceTick(int)> tickAt_;
     LoopbackPeer game_;
     std::optional<std::uint8_t> revLights_;
+    std::function<void(int, F12018CarTelemetry&)> shapeCar_;
 };
 
 } // namespace velkor::test
