@@ -4,6 +4,7 @@
 #include "app/SceneNames.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
+#include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayLine.h"
@@ -12,6 +13,7 @@
 #include "widgets/WidgetSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velkor::analysis {
 
@@ -107,14 +109,16 @@ void LegacyGraphPage::loadUIGraph()
         backgroundBuilt_ = true;
     }
     rules_->startStrip();
-    layer_->setPosition(0, 0);
     for (std::size_t i = 0; i < R::kTraceCount; ++i) {
         const charts::RollingSeries& s = rules_->series(i);
         auto* line = new DisplayLine(layer_, s.oldest().x, s.oldest().y, s.newest().x, s.newest().y);
         line->setStrokeColor(kTraceColours[i]);
         line->setStrokeWidth(1);
-        traces_[i].push_back({line, s.newest().x, 2});
+        line->setVisible(false);
+        traces_[i].push_back({line, s.oldest().x, s.newest().x, 2});
     }
+    shownFrom_ = shownTo_ = 0;
+    placeLayer();
 }
 
 void LegacyGraphPage::removeStrip()
@@ -177,23 +181,65 @@ void LegacyGraphPage::appendPoint(std::size_t trace, double x, double y)
     auto* line = new DisplayLine(layer_, before.x, before.y, x, y);
     line->setStrokeColor(kTraceColours[trace]);
     line->setStrokeWidth(1);
-    pieces.push_back({line, x, 2});
+    line->setVisible(false);
+    pieces.push_back({line, before.x, x, 2});
 }
 
 void LegacyGraphPage::dropOldPieces()
 {
     const double oldest = rules_->oldestX();
-    for (auto& pieces : traces_) {
-        while (pieces.size() > 1 && pieces.front().lastX < oldest) {
-            pieces.front().line->removeSelf();
-            pieces.pop_front();
+    // The traces are cut into pieces at the same points, so one count serves them all.
+    std::size_t gone = 0;
+    while (traces_[0].size() > gone + 1 && traces_[0][gone].lastX < oldest)
+        ++gone;
+    if (gone > 0) {
+        for (auto& pieces : traces_) {
+            for (std::size_t k = 0; k < gone; ++k) {
+                pieces.front().line->removeSelf();
+                pieces.pop_front();
+            }
         }
+        shownFrom_ = shownFrom_ > gone ? shownFrom_ - gone : 0;
+        shownTo_ = shownTo_ > gone ? shownTo_ - gone : 0;
     }
     while (!marks_.empty() && marks_.front().x < oldest) {
         marks_.front().line->removeSelf();
         marks_.front().label->removeSelf();
         marks_.pop_front();
     }
+}
+
+void LegacyGraphPage::showPieces(std::size_t from, std::size_t to, bool shown)
+{
+    for (auto& pieces : traces_)
+        for (std::size_t i = from; i < to && i < pieces.size(); ++i)
+            pieces[i].line->setVisible(shown);
+}
+
+void LegacyGraphPage::placeLayer()
+{
+    const double offset = rules_->layerOffset();
+    const double ppu = services().display.pixelsPerUnit();
+    const double x = ppu > 0 ? std::round(offset * ppu) / ppu : offset;
+    if (layer_->x() != x)
+        layer_->setPosition(x, 0);
+    // The pieces that reach into the stage, a unit of margin either side.
+    const double half = globals().HALF_WIDTH;
+    const double lo = -half - x - 2;
+    const double hi = half - x + 2;
+    const std::deque<Piece>& pieces = traces_[0];
+    const auto first =
+        std::partition_point(pieces.begin(), pieces.end(), [lo](const Piece& p) { return p.lastX < lo; });
+    const auto last = std::partition_point(first, pieces.end(), [hi](const Piece& p) { return p.firstX <= hi; });
+    const auto from = static_cast<std::size_t>(first - pieces.begin());
+    const auto to = static_cast<std::size_t>(last - pieces.begin());
+    if (from == shownFrom_ && to == shownTo_)
+        return;
+    showPieces(shownFrom_, std::min(shownTo_, from), false);
+    showPieces(std::max(shownFrom_, to), shownTo_, false);
+    showPieces(from, to, true);
+    shownFrom_ = from;
+    shownTo_ = to;
 }
 
 void LegacyGraphPage::setLabels(const Telemetry& t)
@@ -218,8 +264,6 @@ void LegacyGraphPage::processUpdate(Telemetry& t)
     if (globals().isPageDisabled(std::string(scenes::GraphPage)) || !validSession(t))
         return;
     const StripChartRules::Step step = rules_->accept(t);
-    if (step.layerMoved)
-        layer_->setPosition(rules_->layerOffset(), 0);
     if (step.lapMark) {
         const FrameContext& g = globals();
         auto* line = new DisplayLine(layer_, step.x, -g.HALF_HEIGHT + 28, step.x, g.HALF_HEIGHT);
@@ -238,6 +282,7 @@ void LegacyGraphPage::processUpdate(Telemetry& t)
     for (std::size_t i = 0; i < R::kTraceCount; ++i)
         appendPoint(i, step.x, step.y[i]);
     dropOldPieces();
+    placeLayer();
 }
 
 bool LegacyGraphPage::onPageTouch(const TouchInput& event)
@@ -245,7 +290,7 @@ bool LegacyGraphPage::onPageTouch(const TouchInput& event)
     const double before = rules_->layerOffset();
     const bool consumed = rules_->touch(static_cast<int>(event.phase), event.id, event.x, event.y);
     if (rules_->layerOffset() != before)
-        layer_->setPosition(rules_->layerOffset(), 0);
+        placeLayer();
     return consumed;
 }
 

@@ -22,8 +22,9 @@ namespace velkor::analysis {
 class LegacyGraphPage : public screens::ScreenPage
 {
 public:
-    /// Points per drawn piece of a trace; a piece goes once all its points are older than every point kept.
-    static constexpr std::size_t kPiecePoints = 256;
+    /// Points per drawn piece of a trace; a piece goes once all its points are older than every point kept. Only
+    /// the newest piece changes, the others are drawn from their cached images.
+    static constexpr std::size_t kPiecePoints = 128;
 
     LegacyGraphPage(screens::ScreenServices services, screens::PageTraits traits);
     ~LegacyGraphPage() override;
@@ -45,6 +46,8 @@ public:
     /// Points the drawn pieces of a trace hold (a piece's first point repeats the previous piece's last).
     std::size_t drawnPoints(std::size_t trace) const;
     std::size_t pieces(std::size_t trace) const { return traces_[trace].size(); }
+    /// Pieces of each trace shown (those inside the stage at the layer's offset); the others are hidden.
+    std::size_t shownPieces() const { return shownTo_ - shownFrom_; }
     struct DrawnMark
     {
         double x = 0;
@@ -67,6 +70,7 @@ private:
     struct Piece
     {
         platform::DisplayLine* line = nullptr;
+        double firstX = 0;
         double lastX = 0;
         std::size_t points = 0;
     };
@@ -76,6 +80,10 @@ private:
     void removeStrip();
     void appendPoint(std::size_t trace, double x, double y);
     void dropOldPieces();
+    /// Moves the layer to the strip's offset, on whole device pixels so the unchanged pieces keep their cached
+    /// images, and shows only the pieces inside the stage.
+    void placeLayer();
+    void showPieces(std::size_t from, std::size_t to, bool shown);
     void setLabels(const Telemetry& t);
 
     std::unique_ptr<StripChartRules> rules_;
@@ -86,6 +94,8 @@ private:
     std::array<std::deque<Piece>, StripChartRules::kTraceCount> traces_;
     std::deque<DrawnMark> marks_;
     bool backgroundBuilt_ = false;
+    std::size_t shownFrom_ = 0;
+    std::size_t shownTo_ = 0;
 };
 
 } // namespace velkor::analysis

@@ -57,23 +57,27 @@ struct GraphRig : PageBenchApp
         }
     }
 
-    /// One update of lap 3 on the move: inputs, engine, tyres, G forces and the lap clock change, 20 a second.
+    /// One update of a lap on the move at 20 a second, as a driver's inputs run: full throttle on the straights,
+    /// a braking zone and a turn of the wheel every 8 s, a gear change every 2 s with the revs climbing in each,
+    /// the G forces and the tyres following; the lap clock and progress run on.
     void step(int i)
     {
         Telemetry& t = core.telemetry();
-        t.curTime = 0.05 * (i % 1800);
-        t.lapProgress = (i % 1800) / 1800.0;
-        t.lap = 3 + i / 1800;
-        t.rpm = 9000 + (i % 40) * 100;
-        t.speed = t.vlSpeedKPH = 200 + i % 100;
-        t.gear = 3 + i % 5;
-        t.steering = std::sin(i * 0.1) * 40;
-        t.throttle = (i * 7) % 100;
-        t.brake = (i * 3) % 100;
-        t.gForceLat = std::sin(i * 0.05) * 3;
-        t.gForceLong = std::cos(i * 0.05) * 2;
-        t.flTemp = t.vlFLTempC = 90 + i % 9;
-        t.rrTemp = t.vlRRTempC = 88 + i % 7;
+        const double s = 0.05 * i;
+        const double corner = std::fmod(s, 8.0); // 0 to 8 s: 5 s straight, 1.5 s braking, 1.5 s cornering
+        t.curTime = std::fmod(s, 90.0);
+        t.lapProgress = t.curTime / 90.0;
+        t.lap = 3 + int(s / 90.0);
+        t.throttle = corner < 5 ? 100 : corner < 6.5 ? 0 : 100 * (corner - 6.5) / 1.5;
+        t.brake = corner < 5 ? 0 : corner < 6.5 ? 100 - 40 * (corner - 5) : 0;
+        t.steering = corner < 5 ? 0 : 60 * std::sin((corner - 5) / 3 * 3.14159);
+        t.gear = 3 + (int(s / 2) % 5);
+        t.rpm = 8000 + 2000 * std::fmod(s, 2.0);
+        t.speed = t.vlSpeedKPH = int(180 + 100 * std::sin(s * 0.4));
+        t.gForceLat = 3 * std::sin(s * 0.4);
+        t.gForceLong = corner < 5 ? 0.8 : -3.5;
+        t.flTemp = t.vlFLTempC = 90 + 5 * std::sin(s * 0.05);
+        t.rrTemp = t.vlRRTempC = 88 + 4 * std::sin(s * 0.04);
         time.advance(50);
         core.triggerModelEvent(EVENT_DATA_UPDATE);
     }

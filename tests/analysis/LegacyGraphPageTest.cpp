@@ -220,6 +220,16 @@ TEST_F(LegacyRig, ALongSessionKeepsTenStageWidthsOfEachTrace)
     EXPECT_EQ(textOf(p.lapMarks().front().label), "Lap 12");
     for (const platform::DisplayObject* o : p.graphLayer()->children())
         EXPECT_FALSE(o->isRemoved());
+    // Only the pieces inside the stage are shown.
+    const auto shownNow = [&p] {
+        std::size_t n = 0;
+        for (const platform::DisplayObject* o : p.graphLayer()->children())
+            n += o->isVisible() && dynamic_cast<const platform::DisplayLine*>(o) != nullptr ? 1 : 0;
+        return n;
+    };
+    EXPECT_GE(p.shownPieces(), 960 / LegacyGraphPage::kPiecePoints);
+    EXPECT_LE(p.shownPieces(), 960 / LegacyGraphPage::kPiecePoints + 2);
+    EXPECT_EQ(shownNow(), R::kTraceCount * p.shownPieces() + p.lapMarks().size());
 
     // The drag stops with the oldest point kept at the left edge.
     touch(platform::TouchPhase::Began, 100, 300);
@@ -227,6 +237,7 @@ TEST_F(LegacyRig, ALongSessionKeepsTenStageWidthsOfEachTrace)
     touch(platform::TouchPhase::Moved, 100000, 300);
     touch(platform::TouchPhase::Ended, 100000, 300);
     EXPECT_DOUBLE_EQ(p.graphLayer()->x() + oldest, -480);
+    EXPECT_EQ(shownNow(), R::kTraceCount * p.shownPieces() + p.lapMarks().size());
 }
 
 TEST_F(LegacyRig, TheLegendIsSqueezedOnceToItsShareOfTheStage)
