@@ -95,20 +95,41 @@ void BM_GraphPageDataUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_GraphPageDataUpdate)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-void BM_LegacyGraphAcceptedUpdate(benchmark::State& state)
+void legacyUpdate(benchmark::State& state, bool shown)
 {
     GraphRig rig(true);
+    if (!shown) {
+        rig.scenes.registerScene("blank", [] { return std::make_unique<platform::Scene>(); });
+        rig.scenes.gotoScene("blank");
+        rig.time.advance(300);
+    }
     const auto& legacy = static_cast<const analysis::LegacyGraphPage&>(*rig.page);
     int i = 12000;
     const double pen = legacy.rules().pen();
     for (auto _ : state)
         rig.step(i++);
-    state.SetLabel(
-        std::string(rig.page->sceneVisible() ? "visible" : "hidden") +
-        (legacy.rules().pen() - pen == double(state.iterations()) ? ", every update accepted" : ", SKIPPED"));
+    const bool accepted = std::abs(legacy.rules().pen() - pen - double(state.iterations())) < 0.5;
+    state.SetLabel(std::string(rig.page->sceneVisible() ? "visible" : "hidden") +
+                   (accepted ? ", every update accepted" : ", SOME SKIPPED"));
     state.counters["points_per_trace"] = double(legacy.rules().series(0).size());
 }
+
+// Shown: fourteen appends, the layer's step and the six legend texts.
+void BM_LegacyGraphAcceptedUpdate(benchmark::State& state)
+{
+    legacyUpdate(state, true);
+}
 BENCHMARK(BM_LegacyGraphAcceptedUpdate)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Hidden (the strip is drawn while hidden): the fourteen appends and the layer's step alone.
+void BM_LegacyGraphAcceptedUpdateHidden(benchmark::State& state)
+{
+    legacyUpdate(state, false);
+}
+BENCHMARK(BM_LegacyGraphAcceptedUpdateHidden)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_GraphPageRender1920x1080(benchmark::State& state)
 {
