@@ -13,6 +13,8 @@ inline constexpr std::string_view GraphPage = "graphPage";
 inline constexpr std::string_view MapPage = "mapPage";
 /// The developer's track map browser: in no page list, shown only when loaded by name.
 inline constexpr std::string_view TestPage = "testPage";
+/// The legacy strip chart of the driver's inputs, in no page list: shown only when loaded by this name.
+inline constexpr std::string_view GraphPageOrig = "graphPageORIG";
 inline constexpr std::string_view MainMenuPage = "mainmenuPage";
 inline constexpr std::string_view LoginPage = "loginPage";
 inline constexpr std::string_view DataProcessor = "dataprocessor";

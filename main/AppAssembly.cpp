@@ -1,5 +1,6 @@
 #include "main/AppAssembly.h"
 
+#include "analysis/LegacyGraphPage.h"
 #include "analysis/MapBrowserPage.h"
 #include "app/CompanionDecoderSet.h"
 #include "app/SceneNames.h"
@@ -74,6 +75,11 @@ void registerScenes(VelkorApp& app)
         analysis::MapPage::Cursor cursor{&s.cursor, [&g = s.globals] { return g.bCursorHidden; }};
         return std::make_unique<analysis::MapBrowserPage>(screens::screenServices(s),
                                                           analysis::MapBrowserPage::pageTraits(), std::move(cursor));
+    });
+    // In no page list: shown only when loaded by its name.
+    app.registerScene(std::string(scenes::GraphPageOrig), [](AppServices& s) {
+        return std::make_unique<analysis::LegacyGraphPage>(screens::screenServices(s),
+                                                           analysis::LegacyGraphPage::pageTraits());
     });
     // The frame cycles through its pages by name: each one needs a row.
     for (std::string_view page : DASHBOARD_SCENES) {

@@ -1,5 +1,6 @@
 #include "main/PageTable.h"
 
+#include "analysis/GraphPage.h"
 #include "analysis/MapPage.h"
 #include "analysis/TimingPage.h"
 #include "app/DataProcessor.h"
@@ -7,7 +8,6 @@
 #include "cloud/ConfirmDevicePopup.h"
 #include "cloud/LoginPage.h"
 #include "cloud/VLCloudManager.h"
-#include "dashboards/DashboardPageStandIn.h"
 #include "dashboards/LiteHudPage.h"
 #include "dashboards/RacePage.h"
 #include "dashboards/VehiclePage.h"
@@ -33,29 +33,6 @@ PageTraits quietScreen(std::string_view scene, std::string logTag)
     t.hub = HubRegistration::None;
     t.updateAtShow = false;
     return t;
-}
-
-/// A stand-in page: its hint for the options overlay, whether it hears the hub only while shown, and whether it
-/// takes the frame's touch hook (swipes) and the layout signals while shown.
-PageTraits standInTraits(std::string_view scene, int pageHint, bool hubWhileShown, bool swipes, bool layoutSignals)
-{
-    PageTraits t;
-    t.sceneName = std::string(scene);
-    t.logTag = "[" + t.sceneName + "]";
-    t.optionsPageHint = pageHint;
-    t.logsConfigPressed = false;
-    t.hub = hubWhileShown ? HubRegistration::WhileShown : HubRegistration::FromCreate;
-    t.updateAtShow = false;
-    t.touchHook = swipes;
-    t.signalsWhileShown = layoutSignals;
-    return t;
-}
-
-PageFactory standIn(std::string title)
-{
-    return [title = std::move(title)](AppServices& s, const PageTraits& traits) {
-        return std::make_unique<dashboards::DashboardPageStandIn>(s, traits, title);
-    };
 }
 
 PageTraits vehicleTraits()
@@ -105,8 +82,9 @@ std::vector<PageRow> makeTable()
                                               nullptr, [&hub = s.hub] { hub.saveTelemetryToJSON(); }},
                  traits);
          }});
-    rows.push_back(
-        {scenes::GraphPage, standInTraits(scenes::GraphPage, PAGE_GRAPH, false, true, false), standIn("Graphs")});
+    rows.push_back({scenes::GraphPage, analysis::GraphPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
+                        return std::make_unique<analysis::GraphPage>(screens::screenServices(s), traits);
+                    }});
     rows.push_back({scenes::MapPage, analysis::MapPage::pageTraits(), [](AppServices& s, const PageTraits& traits) {
                         analysis::MapPage::Cursor cursor{&s.cursor, [&g = s.globals] { return g.bCursorHidden; }};
                         return std::make_unique<analysis::MapPage>(screens::screenServices(s), traits,

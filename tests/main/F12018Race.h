@@ -74,6 +74,8 @@ public:
         car.brake = 10;
         if (revLights_)
             car.revLights = *revLights_;
+        if (shapeCar_)
+            shapeCar_(i, car);
         send(buildF12018CarTelemetry(3, car, buttons_, h));
         F12018CarStatus status;
         status.fuel = r.fuel;
@@ -99,6 +101,8 @@ public:
     void setRevLights(std::uint8_t percent) { revLights_ = percent; }
     /// The controller button word the car telemetry sends from the next tick on (0 at the start).
     void setButtons(std::uint32_t buttons) { buttons_ = buttons; }
+    /// Changes the player's car telemetry of tick `i` after the fixture's own values (inputs, gear, speed ...).
+    void shapeCar(std::function<void(int, F12018CarTelemetry&)> shape) { shapeCar_ = std::move(shape); }
 
     static std::array<std::uint8_t, 20> compounds()
     {
@@ -114,6 +118,7 @@ private:
     LoopbackPeer game_;
     std::optional<std::uint8_t> revLights_;
     std::uint32_t buttons_ = 0;
+    std::function<void(int, F12018CarTelemetry&)> shapeCar_;
 };
 
 } // namespace velkor::test

@@ -1,5 +1,6 @@
 #include "AppHarness.h"
 
+#include "analysis/GraphPage.h"
 #include "analysis/TimingPage.h"
 #include "dashboards/RacePage.h"
 #include "platform/DisplayText.h"
@@ -8,7 +9,6 @@
 #include "app/DataProcessor.h"
 #include "app/Frame.h"
 #include "app/TapLabel.h"
-#include "dashboards/DashboardPageStandIn.h"
 #include "dashboards/LiteHudPage.h"
 #include "model/Constants.h"
 #include "model/TelemetryHub.h"
@@ -20,7 +20,6 @@
 namespace velkor {
 namespace {
 
-using dashboards::DashboardPageStandIn;
 using test::TestApp;
 
 TEST(StandInScreens, PagesTurnOnTapsButNotOnSwipesAndStepLayoutsBySignal)
@@ -62,12 +61,19 @@ TEST(StandInScreens, ADisabledPageDoesNoTelemetryWork)
     TestApp t;
     t.storeSettings({{"HidePageGraph", true}});
     t.start({"android", false});
-    auto* graph = t.sceneAs<DashboardPageStandIn>("graphPage");
+    auto* graph = t.sceneAs<analysis::GraphPage>("graphPage");
     auto* timing = t.sceneAs<analysis::TimingPage>("timingPage");
+    ASSERT_NE(graph, nullptr);
     ASSERT_NE(timing, nullptr);
-    t.app->core().telemetry().timeLeft = 75;
+    Telemetry& m = t.app->core().telemetry();
+    m.timeLeft = 75;
+    m.sessionState = SESSION_RACE;
+    m.raceState = RACESTATE_RACING;
+    m.lap = 2;
+    m.vlSpeedKPH = 200;
     t.app->core().triggerModelEvent(EVENT_DATA_UPDATE);
-    EXPECT_EQ(graph->updates(), 0);
+    EXPECT_EQ(graph->stats().topSpeedSession(), 0);
+    EXPECT_EQ(graph->stats().lastLapNum(), 0);
     EXPECT_EQ(timing->header().sessionProgress()->text(), "1:15") << "the timing page is fed while hidden";
 }
 
