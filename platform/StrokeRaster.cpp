@@ -82,8 +82,9 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
     if (size != size_) {
         size_ = size;
         mask_.assign(std::size_t(size.width()) * std::size_t(size.height()), 0);
-        tiles_.assign(
-            std::size_t((size.width() + kTile - 1) / kTile) * std::size_t((size.height() + kTile - 1) / kTile), 0);
+        tiles_.assign(std::size_t((size.width() + kTileColumns - 1) / kTileColumns) *
+                          std::size_t((size.height() + kTile - 1) / kTile),
+                      0);
         areas_.clear();
     } else {
         clearAreas();
@@ -95,6 +96,8 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
     if (points.size() == 1)
         cover(points[0], points[0], outer, inner);
     // Runs of segments that reach into the area, each simplified, then covered segment by segment.
+    simplified_.clear();
+    runEnds_.clear();
     const double reach = outer + kSimplifyPixels + 1;
     const auto visible = [&](const QPointF& a, const QPointF& b) {
         return std::max(a.x(), b.x()) + reach >= 0 && std::min(a.x(), b.x()) - reach <= size.width() &&
@@ -109,8 +112,13 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
         while (i < points.size() && visible(points[i - 1], points[i]))
             ++i;
         simplify(points, first, i - 1);
-        for (std::size_t k = 1; k < run_.size(); ++k)
-            cover(run_[k - 1], run_[k], outer, inner);
+        runEnds_.push_back(simplified_.size());
+    }
+    std::size_t start = 0;
+    for (const std::size_t end : runEnds_) {
+        for (std::size_t k = start + 1; k < end; ++k)
+            cover(simplified_[k - 1], simplified_[k], outer, inner);
+        start = end;
     }
     gatherAreas();
 }
@@ -151,10 +159,9 @@ void StrokeRaster::simplify(const std::vector<QPointF>& points, std::size_t firs
             pending_.emplace_back(at, to);
         }
     }
-    run_.clear();
     for (std::size_t k = first; k <= last; ++k)
         if (keep[k - first] != 0)
-            run_.push_back(points[k]);
+            simplified_.push_back(points[k]);
 }
 
 void StrokeRaster::cover(const QPointF& a, const QPointF& b, double outer, double inner)
@@ -171,7 +178,7 @@ void StrokeRaster::cover(const QPointF& a, const QPointF& b, double outer, doubl
     const QPointF outerNormal = unitNormal * outer;
     const QPointF innerNormal = unitNormal * inner;
     const double invLength2 = length2 > 0 ? 1 / length2 : 0;
-    const int tilesPerRow = (w + kTile - 1) / kTile;
+    const int tilesPerRow = (w + kTileColumns - 1) / kTileColumns;
 
     int firstRow = 0;
     int lastRow = 0;
@@ -181,14 +188,16 @@ void StrokeRaster::cover(const QPointF& a, const QPointF& b, double outer, doubl
         const double cy = y + 0.5;
         double lo = 0;
         double hi = 0;
+        std::uint8_t* row = mask_.data() + std::size_t(y) * std::size_t(w);
+        int full = 0; // the full span [full, fullEnd]
+        int fullEnd = -1;
+        const bool filled =
+            inner > 0 && capsuleSpan(a, d, innerNormal, inner, cy, lo, hi) && pixelRange(lo, hi, w - 1, full, fullEnd);
         int first = 0;
         int last = 0;
         if (!capsuleSpan(a, d, outerNormal, outer, cy, lo, hi) || !pixelRange(lo, hi, w - 1, first, last))
             continue;
-        std::uint8_t* row = mask_.data() + std::size_t(y) * std::size_t(w);
-        int full = last + 1; // the full span [full, fullEnd]
-        int fullEnd = last;
-        if (inner > 0 && capsuleSpan(a, d, innerNormal, inner, cy, lo, hi) && pixelRange(lo, hi, w - 1, full, fullEnd))
+        if (filled)
             std::memset(row + full, 255, std::size_t(fullEnd - full + 1));
         else
             full = fullEnd = last + 1;
@@ -211,13 +220,13 @@ void StrokeRaster::cover(const QPointF& a, const QPointF& b, double outer, doubl
         edge(first, std::min(last, full - 1));
         edge(std::max(first, fullEnd + 1), last);
         std::uint8_t* tiles = tiles_.data() + std::size_t(y / kTile) * std::size_t(tilesPerRow);
-        std::fill(tiles + first / kTile, tiles + last / kTile + 1, std::uint8_t(1));
+        std::fill(tiles + first / kTileColumns, tiles + last / kTileColumns + 1, std::uint8_t(1));
     }
 }
 
 void StrokeRaster::gatherAreas()
 {
-    const int tilesPerRow = (size_.width() + kTile - 1) / kTile;
+    const int tilesPerRow = (size_.width() + kTileColumns - 1) / kTileColumns;
     const int bands = (size_.height() + kTile - 1) / kTile;
     for (int band = 0; band < bands; ++band) {
         const std::uint8_t* tiles = tiles_.data() + std::size_t(band) * std::size_t(tilesPerRow);
@@ -231,21 +240,40 @@ void StrokeRaster::gatherAreas()
             const int start = t;
             while (t < tilesPerRow && tiles[t] != 0)
                 ++t;
-            const int left = start * kTile;
-            areas_.emplace_back(left, top, std::min(size_.width(), t * kTile) - left, rows);
+            const int left = start * kTileColumns;
+            areas_.emplace_back(left, top, std::min(size_.width(), t * kTileColumns) - left, rows);
         }
     }
 }
 
 void StrokeRaster::colour(const QRect& area, std::uint32_t premultiplied, std::uint32_t* out, int stride) const
 {
+    std::uint32_t shades[256];
+    for (std::uint32_t m = 0; m < 256; ++m)
+        shades[m] = byteMul(premultiplied, m);
     const auto w = std::size_t(size_.width());
+    const int n = area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const std::uint8_t* row = mask_.data() + std::size_t(y) * w + std::size_t(area.left());
         std::uint32_t* to = out + std::size_t(y - area.top()) * std::size_t(stride);
-        for (int x = 0; x < area.width(); ++x) {
+        // Most of a row is clear or fully covered: those runs are found eight pixels at a time and filled.
+        for (int x = 0; x < n;) {
             const std::uint8_t m = row[x];
-            to[x] = m == 255 ? premultiplied : m == 0 ? 0 : byteMul(premultiplied, m);
+            if (m != 0 && m != 255) {
+                to[x++] = shades[m];
+                continue;
+            }
+            const std::uint64_t pattern = m * 0x0101010101010101ULL;
+            int end = x + 1;
+            for (std::uint64_t word = 0; end + 8 <= n; end += 8) {
+                std::memcpy(&word, row + end, 8);
+                if (word != pattern)
+                    break;
+            }
+            while (end < n && row[end] == m)
+                ++end;
+            std::fill(to + x, to + end, shades[m]);
+            x = end;
         }
     }
 }

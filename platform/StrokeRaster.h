@@ -15,13 +15,16 @@ namespace velkor::platform {
 /// makes a stroked line of thousands of points slow): a pixel is covered by clamp(half width + 0.5 - d, 0, 1),
 /// d the distance of its centre from the nearest segment, taken as the largest over the segments, so joins are
 /// exact and no pixel is covered twice. Pixels well inside the line are filled a row span at a time; only the
-/// pixels along its edges measure distances. Interior pixels match an antialiased stroke exactly, edge pixels
-/// within a few levels (the stroke measures the covered area of the pixel, this the distance of its centre).
+/// pixels along its edges measure distances. Interior pixels match an antialiased stroke exactly; an edge pixel
+/// differs by the share of the pixel area against the distance of its centre (a few levels), and where the
+/// painter's stroke of short segments bends it covers up to half a pixel beyond the exact outline.
 class StrokeRaster
 {
 public:
-    /// Rows and columns of the tiles the covered area is gathered in.
+    /// Rows and columns of the tiles the covered area is gathered in (few rows of tiles keep the copies few; narrow
+    /// tiles keep the copied area close to the covered one).
     static constexpr int kTile = 64;
+    static constexpr int kTileColumns = 16;
     /// Points closer than this many device pixels to the line through their neighbours are left out (a
     /// Douglas-Peucker simplification of the part in the area): no edge moves by more than this.
     static constexpr double kSimplifyPixels = 0.1;
@@ -50,7 +53,8 @@ private:
     std::vector<std::uint8_t> mask_;  ///< coverage, row by row; zero outside `areas_`
     std::vector<std::uint8_t> tiles_; ///< one flag per tile: covers anything
     std::vector<QRect> areas_;
-    std::vector<QPointF> run_; ///< the simplified points of one visible run
+    std::vector<QPointF> simplified_;  ///< the simplified points of the visible runs, one after the other
+    std::vector<std::size_t> runEnds_; ///< where each run ends in `simplified_`
     std::vector<std::pair<std::size_t, std::size_t>> pending_;
 };
 

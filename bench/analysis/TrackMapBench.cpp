@@ -1,5 +1,5 @@
 // Track maps: reading, checking and drawing a 3000-point vector map (the whole load the map page runs when the
-// track changes), and the same with a 960 x 640 frame rendered.
+// track changes), the same with a 960 x 640 frame rendered, and the outline alone moving, zooming and turning.
 
 #include "analysis/TrackMapView.h"
 #include "analysis/mapfiles/VectorMap.h"
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -128,6 +129,35 @@ void BM_TrackMapRender3000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TrackMapRender3000)->Unit(benchmark::kMillisecond);
+
+// The outline alone in a follow view on a 16:9 screen of 1920 x 1080 pixels: before every frame the map layer moves
+// along the circuit and zooms (2 to 4, as the auto zoom does with speed), and with argument 1 also turns.
+void BM_TrackMapFollowFrame1920x1080(benchmark::State& state)
+{
+    Rig rig;
+    rig.load();
+    const bool turning = state.range(0) == 1;
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const QRectF screen(-640.0 * 16 / 9 / 2, -320, 640.0 * 16 / 9, 640);
+    int i = 0;
+    for (auto _ : state) {
+        const double zoom = 3 + std::sin(0.05 * i);
+        const double a = 0.002 * i;
+        rig.view.mapLayer()->setScales(zoom, zoom);
+        rig.view.mapLayer()->setPosition(-1000 * std::cos(a) * zoom, -600 * std::sin(a) * zoom);
+        rig.view.mapTopLayer()->setRotation(turning ? std::fmod(0.7 * i, 360) : 0);
+        ++i;
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        rig.scene.render(&painter, QRectF(0, 0, 1920, 1080), screen, Qt::KeepAspectRatio);
+        painter.end();
+        benchmark::DoNotOptimize(image);
+    }
+    if (rig.view.noTrackMap())
+        state.SkipWithError("the map did not load");
+}
+BENCHMARK(BM_TrackMapFollowFrame1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velkor
