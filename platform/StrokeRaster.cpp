@@ -178,6 +178,8 @@ void StrokeRaster::cover(const QPointF& a, const QPointF& b, double outer, doubl
     const QPointF outerNormal = unitNormal * outer;
     const QPointF innerNormal = unitNormal * inner;
     const double invLength2 = length2 > 0 ? 1 / length2 : 0;
+    const double outer2 = outer * outer;
+    const double inner2 = inner > 0 ? inner * inner : -1;
     const int tilesPerRow = (w + kTileColumns - 1) / kTileColumns;
 
     int firstRow = 0;
@@ -210,9 +212,14 @@ void StrokeRaster::cover(const QPointF& a, const QPointF& b, double outer, doubl
                 const double t = std::clamp((px * d.x() + py * d.y()) * invLength2, 0.0, 1.0);
                 const double ex = px - t * d.x();
                 const double ey = py - t * d.y();
-                const double c = outer - std::sqrt(ex * ex + ey * ey);
-                if (c <= 0)
+                const double distance2 = ex * ex + ey * ey;
+                if (distance2 >= outer2)
                     continue;
+                if (distance2 <= inner2) { // inside this segment, outside its span's rounding
+                    row[x] = 255;
+                    continue;
+                }
+                const double c = outer - std::sqrt(distance2);
                 const auto v = std::uint8_t(c >= 1 ? 255 : int(c * 255 + 0.5));
                 row[x] = std::max(row[x], v);
             }

@@ -229,6 +229,29 @@ TEST(DisplayLineRaster, ARepeatedLookIsCopiedAndAnyChangeCoversAfresh)
     check(7);
 }
 
+TEST(DisplayLineRaster, CoversTheDevicePixelsAtAPixelRatioOfTwo)
+{
+    // A window on a screen of ratio 2: the painter's transform ends in device pixels, the image in logical ones.
+    Pair pair(900, 8, {1, 1, 1, 1});
+    pair.place(0.3, -0.4, 21, 1);
+    QImage images[3];
+    for (int i = 0; i < 3; ++i) {
+        images[i] = QImage(400, 400, QImage::Format_ARGB32_Premultiplied);
+        images[i].setDevicePixelRatio(2);
+        images[i].fill(Qt::black);
+        if (i == 2)
+            pair.lines[1]->setVisible(false);
+        QPainter painter(&images[i]);
+        (i == 0 ? pair.raster : pair.stroke)
+            .scene.render(&painter, QRectF(0, 0, 200, 200), QRectF(-100, -100, 200, 200));
+    }
+    const Difference d = difference(images[0], images[1], images[2], kEdgeTolerance);
+    EXPECT_GT(d.covered, 10000); // the line is there, at full density
+    EXPECT_LE(d.most, kStrokeOvercover);
+    EXPECT_LE(d.beyond * 100, d.covered);
+    EXPECT_EQ(pair.lines[0]->rasterCount(), 1);
+}
+
 TEST(DisplayLineRaster, UnevenScalesAndThinLinesAreStroked)
 {
     Pair pair(300, 10, {1, 1, 1, 1});
