@@ -54,6 +54,10 @@ public:
     static constexpr double kRasterMinPixels = 2;
     /// Times the line was covered afresh by its own rasterizer (a repeated look is copied from the last).
     int rasterCount() const { return rasterCount_; }
+    /// Bytes the line keeps of its last cover: 4 per pixel of the covered tiles, never more than 4 per device pixel
+    /// the painter reached (the coverage itself lives in one rasterizer per thread, 1 byte per pixel of the largest
+    /// area covered).
+    std::size_t rasterBytes() const { return raster_.pixels.capacity() * sizeof(std::uint32_t); }
 
 protected:
     void draw(QPainter* painter) override;

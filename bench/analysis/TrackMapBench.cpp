@@ -8,6 +8,7 @@
 #include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
+#include "platform/DisplayLine.h"
 #include "platform/Snapshot.h"
 
 #include <benchmark/benchmark.h>
@@ -154,8 +155,12 @@ void BM_TrackMapFollowFrame1920x1080(benchmark::State& state)
         painter.end();
         benchmark::DoNotOptimize(image);
     }
-    if (rig.view.noTrackMap())
+    if (rig.view.noTrackMap()) {
         state.SkipWithError("the map did not load");
+        return;
+    }
+    state.counters["outline_kb"] =
+        double(rig.view.outlineBorder()->rasterBytes() + rig.view.outlineCentre()->rasterBytes()) / 1024;
 }
 BENCHMARK(BM_TrackMapFollowFrame1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
