@@ -9,48 +9,100 @@ namespace velkor::platform {
 
 namespace {
 
-/// The x range at height `y` of the points within `r` of the segment from `a` along `d` (false: none).
-bool capsuleSpan(const QPointF& a, const QPointF& d, const QPointF& normal, double r, double y, double& lo, double& hi)
+/// Whole numbers below and above `v`, without the library call (held to a range far beyond any area).
+inline int floorInt(double v)
 {
-    lo = std::numeric_limits<double>::infinity();
-    hi = -lo;
-    const auto disc = [&](double cx, double cy) {
-        const double dy = y - cy;
-        const double q = r * r - dy * dy;
-        if (q >= 0) {
-            const double w = std::sqrt(q);
-            lo = std::min(lo, cx - w);
-            hi = std::max(hi, cx + w);
+    v = std::clamp(v, -1e9, 1e9);
+    const int i = static_cast<int>(v);
+    return i - (v < i ? 1 : 0);
+}
+inline int ceilInt(double v)
+{
+    return -floorInt(-v);
+}
+
+/// The first and last pixel whose centre lies in [lo, hi], held to 0..last.
+inline bool pixelRange(double lo, double hi, int last, int& first, int& end)
+{
+    first = std::max(0, ceilInt(lo - 0.5));
+    end = std::min(last, floorInt(hi - 0.5));
+    return first <= end;
+}
+
+/// The points within a radius of a segment (an outer and an inner radius at once): their x range on a row.
+struct Capsule
+{
+    Capsule(const QPointF& from, const QPointF& to, double outerRadius, double innerRadius)
+        : a(from), b(to), d(to - from), outer(outerRadius), inner(innerRadius), outer2(outerRadius * outerRadius),
+          inner2(innerRadius > 0 ? innerRadius * innerRadius : -1)
+    {
+        const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
+        normal = length > 0 ? QPointF(-d.y() / length, d.x() / length) : QPointF(0, 0);
+        invDy = d.y() != 0 ? 1 / d.y() : 0;
+        slope = d.x() * invDy;
+    }
+
+    /// Widens [lo, hi] by the points at height `y` of the disc of radius² `r2` around `c`.
+    static void disc(const QPointF& c, double dy2, double r2, double& lo, double& hi)
+    {
+        if (dy2 <= r2) {
+            const double w = std::sqrt(r2 - dy2);
+            lo = std::min(lo, c.x() - w);
+            hi = std::max(hi, c.x() + w);
         }
-    };
-    disc(a.x(), a.y());
-    disc(a.x() + d.x(), a.y() + d.y());
-    // The two long sides of the band between the end discs (its short sides lie inside the discs).
-    if (d.y() != 0) {
-        for (const double side : {1.0, -1.0}) {
-            const double px = a.x() + side * normal.x();
+    }
+
+    /// Widens [lo, hi] by where the two long sides at distance `r` cross height `y` (the short sides lie inside the
+    /// end discs).
+    void sides(double r, double y, double& lo, double& hi) const
+    {
+        if (d.y() == 0) {
+            if (std::abs(y - a.y()) <= r) {
+                lo = std::min(lo, std::min(a.x(), b.x()));
+                hi = std::max(hi, std::max(a.x(), b.x()));
+            }
+            return;
+        }
+        for (const double side : {r, -r}) {
             const double py = a.y() + side * normal.y();
-            const double t = (y - py) / d.y();
+            const double t = (y - py) * invDy;
             if (t >= 0 && t <= 1) {
-                const double x = px + t * d.x();
+                const double x = a.x() + side * normal.x() + (y - py) * slope;
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
             }
         }
-    } else if (std::abs(y - a.y()) <= std::abs(normal.y())) {
-        lo = std::min(lo, std::min(a.x(), a.x() + d.x()));
-        hi = std::max(hi, std::max(a.x(), a.x() + d.x()));
     }
-    return lo <= hi;
-}
 
-/// The first and last pixel whose centre lies in [lo, hi], held to 0..last.
-bool pixelRange(double lo, double hi, int last, int& first, int& end)
-{
-    first = std::max(0, int(std::ceil(lo - 0.5)));
-    end = std::min(last, int(std::floor(hi - 0.5)));
-    return first <= end;
-}
+    /// The outer and the inner x range at height `y`; an empty range has lo > hi.
+    void spans(double y, double& outerLo, double& outerHi, double& innerLo, double& innerHi) const
+    {
+        constexpr double kNone = std::numeric_limits<double>::infinity();
+        outerLo = innerLo = kNone;
+        outerHi = innerHi = -kNone;
+        const double da2 = (y - a.y()) * (y - a.y());
+        const double db2 = (y - b.y()) * (y - b.y());
+        disc(a, da2, outer2, outerLo, outerHi);
+        disc(b, db2, outer2, outerLo, outerHi);
+        sides(outer, y, outerLo, outerHi);
+        if (inner > 0 && outerLo <= outerHi) {
+            disc(a, da2, inner2, innerLo, innerHi);
+            disc(b, db2, inner2, innerLo, innerHi);
+            sides(inner, y, innerLo, innerHi);
+        }
+    }
+
+    QPointF a;
+    QPointF b;
+    QPointF d;
+    QPointF normal;
+    double outer;
+    double inner;
+    double outer2;
+    double inner2;
+    double invDy = 0;
+    double slope = 0;
+};
 
 /// x * a / 255 on each byte of x, rounded as the painter rounds it.
 inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a)
@@ -93,9 +145,12 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
         return;
     const double outer = width / 2 + 0.5;
     const double inner = width / 2 - 0.5;
+    // Runs of segments that reach into the area, each simplified; then every segment's interior is filled, and
+    // after all of them the edge pixels no segment fills are measured.
+    segments_.clear();
+    spans_.clear();
     if (points.size() == 1)
-        cover(points[0], points[0], outer, inner);
-    // Runs of segments that reach into the area, each simplified, then covered segment by segment.
+        fill(points[0], points[0], outer, inner);
     simplified_.clear();
     runEnds_.clear();
     const double reach = outer + kSimplifyPixels + 1;
@@ -117,9 +172,11 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
     std::size_t start = 0;
     for (const std::size_t end : runEnds_) {
         for (std::size_t k = start + 1; k < end; ++k)
-            cover(simplified_[k - 1], simplified_[k], outer, inner);
+            fill(simplified_[k - 1], simplified_[k], outer, inner);
         start = end;
     }
+    for (const Segment& segment : segments_)
+        edges(segment, outer, inner);
     gatherAreas();
 }
 
@@ -164,51 +221,60 @@ void StrokeRaster::simplify(const std::vector<QPointF>& points, std::size_t firs
             simplified_.push_back(points[k]);
 }
 
-void StrokeRaster::cover(const QPointF& a, const QPointF& b, double outer, double inner)
+void StrokeRaster::fill(const QPointF& a, const QPointF& b, double outer, double inner)
 {
     const int w = size_.width();
     const int h = size_.height();
     if (std::max(a.x(), b.x()) + outer < 0 || std::min(a.x(), b.x()) - outer > w ||
         std::max(a.y(), b.y()) + outer < 0 || std::min(a.y(), b.y()) - outer > h)
         return;
-    const QPointF d = b - a;
-    const double length2 = d.x() * d.x() + d.y() * d.y();
-    const double length = std::sqrt(length2);
-    const QPointF unitNormal = length > 0 ? QPointF(-d.y() / length, d.x() / length) : QPointF(0, 0);
-    const QPointF outerNormal = unitNormal * outer;
-    const QPointF innerNormal = unitNormal * inner;
-    const double invLength2 = length2 > 0 ? 1 / length2 : 0;
-    const double outer2 = outer * outer;
-    const double inner2 = inner > 0 ? inner * inner : -1;
-    const int tilesPerRow = (w + kTileColumns - 1) / kTileColumns;
-
     int firstRow = 0;
     int lastRow = 0;
     if (!pixelRange(std::min(a.y(), b.y()) - outer, std::max(a.y(), b.y()) + outer, h - 1, firstRow, lastRow))
         return;
+    const Capsule capsule(a, b, outer, inner);
+    const int tilesPerRow = (w + kTileColumns - 1) / kTileColumns;
+    Segment segment{a, b, spans_.size(), 0};
     for (int y = firstRow; y <= lastRow; ++y) {
-        const double cy = y + 0.5;
-        double lo = 0;
-        double hi = 0;
-        std::uint8_t* row = mask_.data() + std::size_t(y) * std::size_t(w);
-        int full = 0; // the full span [full, fullEnd]
-        int fullEnd = -1;
-        const bool filled =
-            inner > 0 && capsuleSpan(a, d, innerNormal, inner, cy, lo, hi) && pixelRange(lo, hi, w - 1, full, fullEnd);
-        int first = 0;
-        int last = 0;
-        if (!capsuleSpan(a, d, outerNormal, outer, cy, lo, hi) || !pixelRange(lo, hi, w - 1, first, last))
+        double outerLo = 0;
+        double outerHi = 0;
+        double innerLo = 0;
+        double innerHi = 0;
+        capsule.spans(y + 0.5, outerLo, outerHi, innerLo, innerHi);
+        Span span{y, 0, 0, 0, -1};
+        if (!pixelRange(outerLo, outerHi, w - 1, span.first, span.last))
             continue;
-        if (filled)
-            std::memset(row + full, 255, std::size_t(fullEnd - full + 1));
+        if (pixelRange(innerLo, innerHi, w - 1, span.full, span.fullEnd))
+            std::memset(mask_.data() + std::size_t(y) * std::size_t(w) + std::size_t(span.full), 255,
+                        std::size_t(span.fullEnd - span.full + 1));
         else
-            full = fullEnd = last + 1;
-        const auto edge = [&](int from, int to) {
+            span.full = span.fullEnd = span.last + 1;
+        spans_.push_back(span);
+        std::uint8_t* tiles = tiles_.data() + std::size_t(y / kTile) * std::size_t(tilesPerRow);
+        std::fill(tiles + span.first / kTileColumns, tiles + span.last / kTileColumns + 1, std::uint8_t(1));
+    }
+    segment.spanEnd = spans_.size();
+    segments_.push_back(segment);
+}
+
+void StrokeRaster::edges(const Segment& segment, double outer, double inner)
+{
+    const QPointF a = segment.a;
+    const QPointF d = segment.b - segment.a;
+    const double length2 = d.x() * d.x() + d.y() * d.y();
+    const double invLength2 = length2 > 0 ? 1 / length2 : 0;
+    const double outer2 = outer * outer;
+    const double inner2 = inner > 0 ? inner * inner : -1;
+    const auto w = std::size_t(size_.width());
+    for (std::size_t i = segment.spanBegin; i < segment.spanEnd; ++i) {
+        const Span& span = spans_[i];
+        std::uint8_t* row = mask_.data() + std::size_t(span.y) * w;
+        const double py = span.y + 0.5 - a.y();
+        const auto measure = [&](int from, int to) {
             for (int x = from; x <= to; ++x) {
                 if (row[x] == 255)
                     continue;
                 const double px = x + 0.5 - a.x();
-                const double py = cy - a.y();
                 const double t = std::clamp((px * d.x() + py * d.y()) * invLength2, 0.0, 1.0);
                 const double ex = px - t * d.x();
                 const double ey = py - t * d.y();
@@ -220,14 +286,12 @@ void StrokeRaster::cover(const QPointF& a, const QPointF& b, double outer, doubl
                     continue;
                 }
                 const double c = outer - std::sqrt(distance2);
-                const auto v = std::uint8_t(c >= 1 ? 255 : int(c * 255 + 0.5));
+                const auto v = std::uint8_t(c >= 1 ? 255 : static_cast<int>(c * 255 + 0.5));
                 row[x] = std::max(row[x], v);
             }
         };
-        edge(first, std::min(last, full - 1));
-        edge(std::max(first, fullEnd + 1), last);
-        std::uint8_t* tiles = tiles_.data() + std::size_t(y / kTile) * std::size_t(tilesPerRow);
-        std::fill(tiles + first / kTileColumns, tiles + last / kTileColumns + 1, std::uint8_t(1));
+        measure(span.first, std::min(span.last, span.full - 1));
+        measure(std::max(span.first, span.fullEnd + 1), span.last);
     }
 }
 

@@ -45,7 +45,26 @@ public:
 
 private:
     void simplify(const std::vector<QPointF>& points, std::size_t first, std::size_t last);
-    void cover(const QPointF& a, const QPointF& b, double outer, double inner);
+    /// A row of a segment's cover: its pixels from `first` to `last`, fully covered from `full` to `fullEnd`.
+    struct Span
+    {
+        int y;
+        int first;
+        int last;
+        int full;
+        int fullEnd;
+    };
+    struct Segment
+    {
+        QPointF a;
+        QPointF b;
+        std::size_t spanBegin; ///< its rows in `spans_`
+        std::size_t spanEnd;
+    };
+    /// Fills the pixels well inside the segment and keeps its rows for edges().
+    void fill(const QPointF& a, const QPointF& b, double outer, double inner);
+    /// Measures the segment's edge pixels that no segment filled.
+    void edges(const Segment& segment, double outer, double inner);
     void clearAreas();
     void gatherAreas();
 
@@ -55,6 +74,8 @@ private:
     std::vector<QRect> areas_;
     std::vector<QPointF> simplified_;  ///< the simplified points of the visible runs, one after the other
     std::vector<std::size_t> runEnds_; ///< where each run ends in `simplified_`
+    std::vector<Segment> segments_;
+    std::vector<Span> spans_;
     std::vector<std::pair<std::size_t, std::size_t>> pending_;
 };
 

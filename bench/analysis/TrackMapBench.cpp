@@ -10,6 +10,7 @@
 #include "platform/DisplayGroup.h"
 #include "platform/DisplayLine.h"
 #include "platform/Snapshot.h"
+#include "platform/StrokeRaster.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace velkor {
 namespace {
@@ -163,6 +165,31 @@ void BM_TrackMapFollowFrame1920x1080(benchmark::State& state)
         double(rig.view.outlineBorder()->rasterBytes() + rig.view.outlineCentre()->rasterBytes()) / 1024;
 }
 BENCHMARK(BM_TrackMapFollowFrame1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The rasterizer alone: the outline's border at the follow view's zoom (3, on a screen of ratio 1.6875) covered into
+// a 1920 x 1080 area around a point of the circuit that moves on by a few pixels each time.
+void BM_StrokeRasterFollow1920x1080(benchmark::State& state)
+{
+    std::vector<QPointF> circuit;
+    for (int i = 0; i <= kPoints; ++i) {
+        const double a = 2 * std::numbers::pi * i / kPoints;
+        const double r = 1 + 0.12 * std::sin(5 * a) + 0.05 * std::cos(11 * a);
+        circuit.emplace_back(1000 * r * std::cos(a), 600 * r * std::sin(a));
+    }
+    constexpr double kPixels = 3 * 1.6875;
+    platform::StrokeRaster raster;
+    std::vector<QPointF> onDevice(circuit.size());
+    int i = 0;
+    for (auto _ : state) {
+        const double a = 0.002 * i++;
+        const QPointF centre(1000 * std::cos(a), 600 * std::sin(a));
+        for (std::size_t k = 0; k < circuit.size(); ++k)
+            onDevice[k] = (circuit[k] - centre) * kPixels + QPointF(960, 540);
+        raster.rasterize(onDevice, 22 * kPixels, QSize(1920, 1080));
+        benchmark::DoNotOptimize(raster.areas().data());
+    }
+}
+BENCHMARK(BM_StrokeRasterFollow1920x1080)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace velkor
