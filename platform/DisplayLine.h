@@ -41,9 +41,10 @@ public:
 
     /// A thick line in a plain colour is covered by the platform's own rasterizer (`StrokeRaster`) straight in
     /// device pixels instead of being stroked, at any place, scale and turn (off by default). Interior pixels are
-    /// what stroking gives; edge pixels differ by a few levels. Made for long outlines drawn anew as they move
-    /// (a track map following a car), where a stroke takes milliseconds. Patterned strokes, shears, uneven scales
-    /// and lines under kRasterMinPixels are stroked as usual.
+    /// what stroking gives; edge pixels follow the exact outline within 0.1 px (the painter's stroke of short
+    /// segments reaches up to half a pixel beyond it where it bends). Made for long outlines drawn anew as they
+    /// move (a track map following a car), where a stroke takes milliseconds. Patterned strokes, other composition
+    /// modes, shears, uneven scales and lines under kRasterMinPixels are stroked as usual.
     void setOwnRaster(bool on)
     {
         ownRaster_ = on;
