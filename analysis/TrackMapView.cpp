@@ -101,6 +101,8 @@ DisplayLine* TrackMapView::polyline(const std::vector<mapfiles::MapPoint>& point
         line->append(points[i].x, points[i].z);
     line->setStrokeWidth(width);
     line->setStrokeColor(colour);
+    // Covered straight on the device: the outline moves and turns with the car on every frame.
+    line->setOwnRaster(true);
     mapLayer_->insert(index, line);
     return line;
 }

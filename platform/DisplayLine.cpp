@@ -1,6 +1,7 @@
 #include "platform/DisplayLine.h"
 
 #include "platform/BandedDraw.h"
+#include "platform/StrokeRaster.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -16,6 +17,28 @@ namespace {
 // At or below this many device pixels Qt draws a line segment by segment instead of as one filled outline.
 constexpr double kThinPixels = 1.0;
 constexpr int kMaxImageSide = 4096;
+
+/// The device pixels a painter can reach: its device, cut to its clip.
+QRect reachableArea(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (device == nullptr)
+        return {};
+    // Images and pixmaps measure themselves in pixels, widgets in device-independent units.
+    const bool inPixels = device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap;
+    const double ratio = inPixels ? 1.0 : device->devicePixelRatio();
+    QRect area(0, 0, int(std::ceil(device->width() * ratio)), int(std::ceil(device->height() * ratio)));
+    if (painter.hasClipping())
+        area &= painter.combinedTransform().mapRect(painter.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return area;
+}
+
+/// One rasterizer per thread serves every line: its coverage is coloured into the line's own pixels at once.
+StrokeRaster& sharedRaster()
+{
+    thread_local StrokeRaster raster;
+    return raster;
+}
 
 } // namespace
 
@@ -134,10 +157,83 @@ bool DisplayLine::drawCached(QPainter* painter, const QPen& pen)
     return true;
 }
 
+bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
+{
+    if (painter->paintEngine() == nullptr || painter->paintEngine()->type() != QPaintEngine::Raster ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver || pen.brush().style() != Qt::SolidPattern ||
+        pen.isCosmetic())
+        return false;
+    // Only a turn, an even scale and a shift keep the round pen round on the device.
+    const QTransform toDevice = painter->combinedTransform();
+    if (toDevice.type() >= QTransform::TxProject)
+        return false;
+    const double a = toDevice.m11();
+    const double b = toDevice.m12();
+    const double c = toDevice.m21();
+    const double d = toDevice.m22();
+    const double scale2 = a * a + b * b;
+    constexpr double kEven = 1e-6;
+    if (!(scale2 > 0) || std::abs(c * c + d * d - scale2) > kEven * scale2 || std::abs(a * c + b * d) > kEven * scale2)
+        return false;
+    const double width = pen.widthF() * std::sqrt(scale2);
+    if (!(width >= kRasterMinPixels) || !std::isfinite(width))
+        return false;
+
+    const QRect reach =
+        toDevice.mapRect(boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & reachableArea(*painter);
+    const double m[6] = {a, b, c, d, toDevice.dx(), toDevice.dy()};
+    const bool same =
+        cacheEnabled_ && raster_.stamp == contentStamp() && std::equal(m, m + 6, raster_.m) && raster_.reach == reach;
+    if (!same) {
+        raster_.stamp = contentStamp();
+        std::copy(m, m + 6, raster_.m);
+        raster_.reach = reach;
+        raster_.areas.clear();
+        raster_.offsets.clear();
+        raster_.pixels.clear();
+        if (!reach.isEmpty()) {
+            std::vector<QPointF> onDevice;
+            onDevice.reserve(points_.size());
+            const QPointF corner = reach.topLeft();
+            for (const QPointF& p : points_)
+                onDevice.push_back(toDevice.map(p) - corner);
+            StrokeRaster& raster = sharedRaster();
+            raster.rasterize(onDevice, width, reach.size());
+            std::size_t total = 0;
+            for (const QRect& area : raster.areas()) {
+                raster_.offsets.push_back(total);
+                total += std::size_t(area.width()) * std::size_t(area.height());
+            }
+            raster_.areas = raster.areas();
+            raster_.pixels.resize(total);
+            const std::uint32_t colour = qPremultiply(pen.color().rgba());
+            for (std::size_t i = 0; i < raster_.areas.size(); ++i)
+                raster.colour(raster_.areas[i], colour, raster_.pixels.data() + raster_.offsets[i],
+                              raster_.areas[i].width());
+        }
+        ++rasterCount_;
+    }
+
+    const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
+    painter->save();
+    painter->resetTransform();
+    for (std::size_t i = 0; i < raster_.areas.size(); ++i) {
+        const QRect& area = raster_.areas[i];
+        QImage pixels(reinterpret_cast<const uchar*>(raster_.pixels.data() + raster_.offsets[i]), area.width(),
+                      area.height(), area.width() * 4, QImage::Format_ARGB32_Premultiplied);
+        pixels.setDevicePixelRatio(ratio);
+        painter->drawImage(QPointF((reach.left() + area.left()) / ratio, (reach.top() + area.top()) / ratio), pixels);
+    }
+    painter->restore();
+    return true;
+}
+
 void DisplayLine::draw(QPainter* painter)
 {
     const QPen pen = linePen();
     if (pen.style() == Qt::NoPen)
+        return;
+    if (ownRaster_ && drawRasterized(painter, pen))
         return;
     if (cacheEnabled_ && drawCached(painter, pen))
         return;

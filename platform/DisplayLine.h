@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPen>
 #include <QPointF>
+#include <QRect>
 
 #include <cstdint>
 
@@ -34,8 +35,30 @@ public:
     {
         cacheEnabled_ = on;
         image_ = QImage();
+        raster_ = {};
     }
-    bool hasCachedImage() const { return !image_.isNull(); }
+    bool hasCachedImage() const { return !image_.isNull() || !raster_.areas.empty(); }
+
+    /// A thick line in a plain colour is covered by the platform's own rasterizer (`StrokeRaster`) straight in
+    /// device pixels instead of being stroked, at any place, scale and turn (off by default). Interior pixels are
+    /// what stroking gives; edge pixels follow the exact outline within 0.1 px (the painter's stroke of short
+    /// segments reaches up to half a pixel beyond it where it bends). Made for long outlines drawn anew as they
+    /// move (a track map following a car), where a stroke takes milliseconds. Patterned strokes, other composition
+    /// modes, shears, uneven scales and lines under kRasterMinPixels are stroked as usual.
+    void setOwnRaster(bool on)
+    {
+        ownRaster_ = on;
+        raster_ = {};
+    }
+    bool ownRaster() const { return ownRaster_; }
+    /// Device pixels a line must be wide for its own rasterizer (thinner lines are drawn segment by segment).
+    static constexpr double kRasterMinPixels = 2;
+    /// Times the line was covered afresh by its own rasterizer (a repeated look is copied from the last).
+    int rasterCount() const { return rasterCount_; }
+    /// Bytes the line keeps of its last cover: 4 per pixel of the covered tiles, never more than 4 per device pixel
+    /// the painter reached (the coverage itself lives in one rasterizer per thread, 1 byte per pixel of the largest
+    /// area covered).
+    std::size_t rasterBytes() const { return raster_.pixels.capacity() * sizeof(std::uint32_t); }
 
 protected:
     void draw(QPainter* painter) override;
@@ -45,6 +68,7 @@ private:
     QPen linePen() const;
     void drawDirect(QPainter* painter, const QPen& pen) const;
     bool drawCached(QPainter* painter, const QPen& pen);
+    bool drawRasterized(QPainter* painter, const QPen& pen);
 
     /// What an image of the line depends on: its content, the device scale and the sub-pixel offset.
     struct Look
@@ -57,13 +81,27 @@ private:
         bool operator==(const Look&) const = default;
     };
 
+    /// The last cover of the own rasterizer, by device transform and area: the covered tiles' pixels, coloured.
+    struct Raster
+    {
+        std::uint64_t stamp = 0;
+        double m[6] = {};
+        QRect reach;                       ///< device pixels
+        std::vector<QRect> areas;          ///< in `reach`
+        std::vector<std::size_t> offsets;  ///< of each area's pixels in `pixels`
+        std::vector<std::uint32_t> pixels; ///< premultiplied ARGB
+    };
+
     QPointF origin_; ///< the first point in the parent's coordinates when the line was made
     std::vector<QPointF> points_;
     QRectF bounds_; ///< of the points, grown as they come
     QImage image_;
     Look imageLook_;
     Look lastLook_;
+    Raster raster_;
     bool cacheEnabled_ = true;
+    bool ownRaster_ = false;
+    int rasterCount_ = 0;
 };
 
 } // namespace velkor::platform

@@ -1,5 +1,5 @@
 // Track maps: reading, checking and drawing a 3000-point vector map (the whole load the map page runs when the
-// track changes), and the same with a 960 x 640 frame rendered.
+// track changes), the same with a 960 x 640 frame rendered, and the outline alone moving, zooming and turning.
 
 #include "analysis/TrackMapView.h"
 #include "analysis/mapfiles/VectorMap.h"
@@ -8,7 +8,9 @@
 #include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
+#include "platform/DisplayLine.h"
 #include "platform/Snapshot.h"
+#include "platform/StrokeRaster.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,11 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace velkor {
 namespace {
@@ -128,6 +132,64 @@ void BM_TrackMapRender3000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TrackMapRender3000)->Unit(benchmark::kMillisecond);
+
+// The outline alone in a follow view on a 16:9 screen of 1920 x 1080 pixels: before every frame the map layer moves
+// along the circuit and zooms (2 to 4, as the auto zoom does with speed), and with argument 1 also turns.
+void BM_TrackMapFollowFrame1920x1080(benchmark::State& state)
+{
+    Rig rig;
+    rig.load();
+    const bool turning = state.range(0) == 1;
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const QRectF screen(-640.0 * 16 / 9 / 2, -320, 640.0 * 16 / 9, 640);
+    int i = 0;
+    for (auto _ : state) {
+        const double zoom = 3 + std::sin(0.05 * i);
+        const double a = 0.002 * i;
+        rig.view.mapLayer()->setScales(zoom, zoom);
+        rig.view.mapLayer()->setPosition(-1000 * std::cos(a) * zoom, -600 * std::sin(a) * zoom);
+        rig.view.mapTopLayer()->setRotation(turning ? std::fmod(0.7 * i, 360) : 0);
+        ++i;
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        rig.scene.render(&painter, QRectF(0, 0, 1920, 1080), screen, Qt::KeepAspectRatio);
+        painter.end();
+        benchmark::DoNotOptimize(image);
+    }
+    if (rig.view.noTrackMap()) {
+        state.SkipWithError("the map did not load");
+        return;
+    }
+    state.counters["outline_kb"] =
+        double(rig.view.outlineBorder()->rasterBytes() + rig.view.outlineCentre()->rasterBytes()) / 1024;
+}
+BENCHMARK(BM_TrackMapFollowFrame1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The rasterizer alone: the outline's border at the follow view's zoom (3, on a screen of ratio 1.6875) covered into
+// a 1920 x 1080 area around a point of the circuit that moves on by a few pixels each time.
+void BM_StrokeRasterFollow1920x1080(benchmark::State& state)
+{
+    std::vector<QPointF> circuit;
+    for (int i = 0; i <= kPoints; ++i) {
+        const double a = 2 * std::numbers::pi * i / kPoints;
+        const double r = 1 + 0.12 * std::sin(5 * a) + 0.05 * std::cos(11 * a);
+        circuit.emplace_back(1000 * r * std::cos(a), 600 * r * std::sin(a));
+    }
+    constexpr double kPixels = 3 * 1.6875;
+    platform::StrokeRaster raster;
+    std::vector<QPointF> onDevice(circuit.size());
+    int i = 0;
+    for (auto _ : state) {
+        const double a = 0.002 * i++;
+        const QPointF centre(1000 * std::cos(a), 600 * std::sin(a));
+        for (std::size_t k = 0; k < circuit.size(); ++k)
+            onDevice[k] = (circuit[k] - centre) * kPixels + QPointF(960, 540);
+        raster.rasterize(onDevice, 22 * kPixels, QSize(1920, 1080));
+        benchmark::DoNotOptimize(raster.areas().data());
+    }
+}
+BENCHMARK(BM_StrokeRasterFollow1920x1080)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace velkor

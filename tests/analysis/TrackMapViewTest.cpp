@@ -6,7 +6,11 @@
 #include "platform/DisplayImage.h"
 #include "platform/DisplayLine.h"
 #include "platform/DisplayText.h"
+#include "platform/Snapshot.h"
 #include "support/LogCapture.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace velkor::analysis::testing {
 namespace {
@@ -275,6 +279,61 @@ TEST_F(TrackMapTest, FollowViewPlacesThePlayersLastPositionAtTheCentre)
     ASSERT_TRUE(load("Nowhere"));
     EXPECT_EQ(view.mapLayer()->pos(), QPointF(0, 0));
     EXPECT_EQ(view.mapLayer()->xScale(), 1);
+}
+
+TEST_F(TrackMapTest, TheOutlineIsCoveredOnTheDeviceWhereverTheLayerMovesOrTurns)
+{
+    // A 600-point wobbly circuit in the static view, then following a car (moved, zoomed, turned): every frame
+    // the outline is covered anew by the line rasterizer, never stroked, and stays within the stroked one's
+    // edge tolerance (see the platform's line tests: 51 levels but for 1 in 100 pixels, where the painter's
+    // stroke of short segments overcovers; 160 at most).
+    std::vector<mapfiles::MapPoint> points;
+    for (int i = 0; i < 600; ++i) {
+        const double a = 2 * std::numbers::pi * i / 600;
+        const double r = 1 + 0.12 * std::sin(5 * a);
+        points.push_back({1000 * r * std::cos(a), 600 * r * std::sin(a)});
+    }
+    writeF1("wobbly.vmap", mapFile(points));
+    ASSERT_TRUE(load("Wobbly"));
+    const QRectF area(-480, -320, 960, 640);
+    struct Frame
+    {
+        double zoom, x, y, turn;
+    };
+    const Frame frames[] = {{0, 0, 0, 0}, {2.5, 1000, 10, 0}, {2.6, 990.3, 60.7, 0}, {3.1, 980, 120, 37.5}};
+    int covers = 0;
+    for (const Frame& f : frames) {
+        if (f.zoom > 0) {
+            view.mapLayer()->setScales(f.zoom, f.zoom);
+            view.mapLayer()->setPosition(-f.x * f.zoom, -f.y * f.zoom);
+            view.mapTopLayer()->setRotation(f.turn);
+        }
+        const QImage covered = platform::renderToImage(*stage, QSize(960, 640), area, Qt::black);
+        for (platform::DisplayLine* line : {view.outlineBorder(), view.outlineCentre()})
+            line->setOwnRaster(false);
+        const QImage stroked = platform::renderToImage(*stage, QSize(960, 640), area, Qt::black);
+        for (platform::DisplayLine* line : {view.outlineBorder(), view.outlineCentre()})
+            line->setOwnRaster(true);
+        int most = 0;
+        int beyond = 0;
+        int lit = 0;
+        for (int y = 0; y < 640; ++y)
+            for (int x = 0; x < 960; ++x) {
+                const QRgb p = covered.pixel(x, y);
+                const QRgb q = stroked.pixel(x, y);
+                const int d = std::max(
+                    {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+                most = std::max(most, d);
+                beyond += d > 51;
+                lit += q != qRgb(0, 0, 0);
+            }
+        EXPECT_GT(lit, 5000) << f.zoom;
+        EXPECT_LE(most, 160) << f.zoom;
+        EXPECT_LE(beyond * 100, lit) << f.zoom;
+        ++covers;
+        EXPECT_EQ(view.outlineCentre()->rasterCount(), covers);
+        EXPECT_EQ(view.outlineBorder()->rasterCount(), covers);
+    }
 }
 
 } // namespace

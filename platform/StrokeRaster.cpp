@@ -1,0 +1,352 @@
+#include "platform/StrokeRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace velkor::platform {
+
+namespace {
+
+/// Whole numbers below and above `v`, without the library call (held to a range far beyond any area).
+inline int floorInt(double v)
+{
+    v = std::clamp(v, -1e9, 1e9);
+    const int i = static_cast<int>(v);
+    return i - (v < i ? 1 : 0);
+}
+inline int ceilInt(double v)
+{
+    return -floorInt(-v);
+}
+
+/// The first and last pixel whose centre lies in [lo, hi], held to 0..last.
+inline bool pixelRange(double lo, double hi, int last, int& first, int& end)
+{
+    first = std::max(0, ceilInt(lo - 0.5));
+    end = std::min(last, floorInt(hi - 0.5));
+    return first <= end;
+}
+
+/// The points within a radius of a segment (an outer and an inner radius at once): their x range on a row.
+struct Capsule
+{
+    Capsule(const QPointF& from, const QPointF& to, double outerRadius, double innerRadius)
+        : a(from), b(to), d(to - from), outer(outerRadius), inner(innerRadius), outer2(outerRadius * outerRadius),
+          inner2(innerRadius > 0 ? innerRadius * innerRadius : -1)
+    {
+        const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
+        normal = length > 0 ? QPointF(-d.y() / length, d.x() / length) : QPointF(0, 0);
+        invDy = d.y() != 0 ? 1 / d.y() : 0;
+        slope = d.x() * invDy;
+    }
+
+    /// Widens [lo, hi] by the points at height `y` of the disc of radius² `r2` around `c`.
+    static void disc(const QPointF& c, double dy2, double r2, double& lo, double& hi)
+    {
+        if (dy2 <= r2) {
+            const double w = std::sqrt(r2 - dy2);
+            lo = std::min(lo, c.x() - w);
+            hi = std::max(hi, c.x() + w);
+        }
+    }
+
+    /// Widens [lo, hi] by where the two long sides at distance `r` cross height `y` (the short sides lie inside the
+    /// end discs).
+    void sides(double r, double y, double& lo, double& hi) const
+    {
+        if (d.y() == 0) {
+            if (std::abs(y - a.y()) <= r) {
+                lo = std::min(lo, std::min(a.x(), b.x()));
+                hi = std::max(hi, std::max(a.x(), b.x()));
+            }
+            return;
+        }
+        for (const double side : {r, -r}) {
+            const double py = a.y() + side * normal.y();
+            const double t = (y - py) * invDy;
+            if (t >= 0 && t <= 1) {
+                const double x = a.x() + side * normal.x() + (y - py) * slope;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+    }
+
+    /// The outer and the inner x range at height `y`; an empty range has lo > hi.
+    void spans(double y, double& outerLo, double& outerHi, double& innerLo, double& innerHi) const
+    {
+        constexpr double kNone = std::numeric_limits<double>::infinity();
+        outerLo = innerLo = kNone;
+        outerHi = innerHi = -kNone;
+        const double da2 = (y - a.y()) * (y - a.y());
+        const double db2 = (y - b.y()) * (y - b.y());
+        disc(a, da2, outer2, outerLo, outerHi);
+        disc(b, db2, outer2, outerLo, outerHi);
+        sides(outer, y, outerLo, outerHi);
+        if (inner > 0 && outerLo <= outerHi) {
+            disc(a, da2, inner2, innerLo, innerHi);
+            disc(b, db2, inner2, innerLo, innerHi);
+            sides(inner, y, innerLo, innerHi);
+        }
+    }
+
+    QPointF a;
+    QPointF b;
+    QPointF d;
+    QPointF normal;
+    double outer;
+    double inner;
+    double outer2;
+    double inner2;
+    double invDy = 0;
+    double slope = 0;
+};
+
+/// x * a / 255 on each byte of x, rounded as the painter rounds it.
+inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a)
+{
+    std::uint32_t t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+} // namespace
+
+void StrokeRaster::clearAreas()
+{
+    const auto w = std::size_t(size_.width());
+    for (const QRect& area : areas_)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memset(mask_.data() + std::size_t(y) * w + std::size_t(area.left()), 0, std::size_t(area.width()));
+    std::fill(tiles_.begin(), tiles_.end(), std::uint8_t(0));
+    areas_.clear();
+}
+
+void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, QSize size)
+{
+    size = size.expandedTo(QSize(0, 0));
+    if (size != size_) {
+        size_ = size;
+        mask_.assign(std::size_t(size.width()) * std::size_t(size.height()), 0);
+        tiles_.assign(std::size_t((size.width() + kTileColumns - 1) / kTileColumns) *
+                          std::size_t((size.height() + kTile - 1) / kTile),
+                      0);
+        areas_.clear();
+    } else {
+        clearAreas();
+    }
+    if (size.isEmpty() || points.empty() || !(width > 0))
+        return;
+    const double outer = width / 2 + 0.5;
+    const double inner = width / 2 - 0.5;
+    // Runs of segments that reach into the area, each simplified; then every segment's interior is filled, and
+    // after all of them the edge pixels no segment fills are measured.
+    segments_.clear();
+    spans_.clear();
+    if (points.size() == 1)
+        fill(points[0], points[0], outer, inner);
+    simplified_.clear();
+    runEnds_.clear();
+    const double reach = outer + kSimplifyPixels + 1;
+    const auto visible = [&](const QPointF& a, const QPointF& b) {
+        return std::max(a.x(), b.x()) + reach >= 0 && std::min(a.x(), b.x()) - reach <= size.width() &&
+               std::max(a.y(), b.y()) + reach >= 0 && std::min(a.y(), b.y()) - reach <= size.height();
+    };
+    for (std::size_t i = 1; i < points.size();) {
+        if (!visible(points[i - 1], points[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t first = i - 1;
+        while (i < points.size() && visible(points[i - 1], points[i]))
+            ++i;
+        simplify(points, first, i - 1);
+        runEnds_.push_back(simplified_.size());
+    }
+    std::size_t start = 0;
+    for (const std::size_t end : runEnds_) {
+        for (std::size_t k = start + 1; k < end; ++k)
+            fill(simplified_[k - 1], simplified_[k], outer, inner);
+        start = end;
+    }
+    for (const Segment& segment : segments_)
+        edges(segment, outer, inner);
+    gatherAreas();
+}
+
+void StrokeRaster::simplify(const std::vector<QPointF>& points, std::size_t first, std::size_t last)
+{
+    // Marks the kept points in `keep` by splitting at the farthest point while it is farther than the tolerance.
+    thread_local std::vector<std::uint8_t> keep;
+    keep.assign(last - first + 1, 0);
+    keep.front() = keep.back() = 1;
+    pending_.clear();
+    pending_.emplace_back(first, last);
+    const double tolerance2 = kSimplifyPixels * kSimplifyPixels;
+    while (!pending_.empty()) {
+        const auto [from, to] = pending_.back();
+        pending_.pop_back();
+        if (to <= from + 1)
+            continue;
+        const QPointF a = points[from];
+        const QPointF d = points[to] - a;
+        const double length2 = d.x() * d.x() + d.y() * d.y();
+        double farthest = -1;
+        std::size_t at = from;
+        for (std::size_t k = from + 1; k < to; ++k) {
+            const QPointF p = points[k] - a;
+            const double t = length2 > 0 ? std::clamp((p.x() * d.x() + p.y() * d.y()) / length2, 0.0, 1.0) : 0.0;
+            const double ex = p.x() - t * d.x();
+            const double ey = p.y() - t * d.y();
+            const double distance2 = ex * ex + ey * ey;
+            if (distance2 > farthest) {
+                farthest = distance2;
+                at = k;
+            }
+        }
+        if (farthest > tolerance2) {
+            keep[at - first] = 1;
+            pending_.emplace_back(from, at);
+            pending_.emplace_back(at, to);
+        }
+    }
+    for (std::size_t k = first; k <= last; ++k)
+        if (keep[k - first] != 0)
+            simplified_.push_back(points[k]);
+}
+
+void StrokeRaster::fill(const QPointF& a, const QPointF& b, double outer, double inner)
+{
+    const int w = size_.width();
+    const int h = size_.height();
+    if (std::max(a.x(), b.x()) + outer < 0 || std::min(a.x(), b.x()) - outer > w ||
+        std::max(a.y(), b.y()) + outer < 0 || std::min(a.y(), b.y()) - outer > h)
+        return;
+    int firstRow = 0;
+    int lastRow = 0;
+    if (!pixelRange(std::min(a.y(), b.y()) - outer, std::max(a.y(), b.y()) + outer, h - 1, firstRow, lastRow))
+        return;
+    const Capsule capsule(a, b, outer, inner);
+    const int tilesPerRow = (w + kTileColumns - 1) / kTileColumns;
+    Segment segment{a, b, spans_.size(), 0};
+    for (int y = firstRow; y <= lastRow; ++y) {
+        double outerLo = 0;
+        double outerHi = 0;
+        double innerLo = 0;
+        double innerHi = 0;
+        capsule.spans(y + 0.5, outerLo, outerHi, innerLo, innerHi);
+        Span span{y, 0, 0, 0, -1};
+        if (!pixelRange(outerLo, outerHi, w - 1, span.first, span.last))
+            continue;
+        if (pixelRange(innerLo, innerHi, w - 1, span.full, span.fullEnd))
+            std::memset(mask_.data() + std::size_t(y) * std::size_t(w) + std::size_t(span.full), 255,
+                        std::size_t(span.fullEnd - span.full + 1));
+        else
+            span.full = span.fullEnd = span.last + 1;
+        spans_.push_back(span);
+        std::uint8_t* tiles = tiles_.data() + std::size_t(y / kTile) * std::size_t(tilesPerRow);
+        std::fill(tiles + span.first / kTileColumns, tiles + span.last / kTileColumns + 1, std::uint8_t(1));
+    }
+    segment.spanEnd = spans_.size();
+    segments_.push_back(segment);
+}
+
+void StrokeRaster::edges(const Segment& segment, double outer, double inner)
+{
+    const QPointF a = segment.a;
+    const QPointF d = segment.b - segment.a;
+    const double length2 = d.x() * d.x() + d.y() * d.y();
+    const double invLength2 = length2 > 0 ? 1 / length2 : 0;
+    const double outer2 = outer * outer;
+    const double inner2 = inner > 0 ? inner * inner : -1;
+    const auto w = std::size_t(size_.width());
+    for (std::size_t i = segment.spanBegin; i < segment.spanEnd; ++i) {
+        const Span& span = spans_[i];
+        std::uint8_t* row = mask_.data() + std::size_t(span.y) * w;
+        const double py = span.y + 0.5 - a.y();
+        const auto measure = [&](int from, int to) {
+            for (int x = from; x <= to; ++x) {
+                if (row[x] == 255)
+                    continue;
+                const double px = x + 0.5 - a.x();
+                const double t = std::clamp((px * d.x() + py * d.y()) * invLength2, 0.0, 1.0);
+                const double ex = px - t * d.x();
+                const double ey = py - t * d.y();
+                const double distance2 = ex * ex + ey * ey;
+                if (distance2 >= outer2)
+                    continue;
+                if (distance2 <= inner2) { // inside this segment, outside its span's rounding
+                    row[x] = 255;
+                    continue;
+                }
+                const double c = outer - std::sqrt(distance2);
+                const auto v = std::uint8_t(c >= 1 ? 255 : static_cast<int>(c * 255 + 0.5));
+                row[x] = std::max(row[x], v);
+            }
+        };
+        measure(span.first, std::min(span.last, span.full - 1));
+        measure(std::max(span.first, span.fullEnd + 1), span.last);
+    }
+}
+
+void StrokeRaster::gatherAreas()
+{
+    const int tilesPerRow = (size_.width() + kTileColumns - 1) / kTileColumns;
+    const int bands = (size_.height() + kTile - 1) / kTile;
+    for (int band = 0; band < bands; ++band) {
+        const std::uint8_t* tiles = tiles_.data() + std::size_t(band) * std::size_t(tilesPerRow);
+        const int top = band * kTile;
+        const int rows = std::min(kTile, size_.height() - top);
+        for (int t = 0; t < tilesPerRow;) {
+            if (tiles[t] == 0) {
+                ++t;
+                continue;
+            }
+            const int start = t;
+            while (t < tilesPerRow && tiles[t] != 0)
+                ++t;
+            const int left = start * kTileColumns;
+            areas_.emplace_back(left, top, std::min(size_.width(), t * kTileColumns) - left, rows);
+        }
+    }
+}
+
+void StrokeRaster::colour(const QRect& area, std::uint32_t premultiplied, std::uint32_t* out, int stride) const
+{
+    std::uint32_t shades[256];
+    for (std::uint32_t m = 0; m < 256; ++m)
+        shades[m] = byteMul(premultiplied, m);
+    const auto w = std::size_t(size_.width());
+    const int n = area.width();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const std::uint8_t* row = mask_.data() + std::size_t(y) * w + std::size_t(area.left());
+        std::uint32_t* to = out + std::size_t(y - area.top()) * std::size_t(stride);
+        // Most of a row is clear or fully covered: those runs are found eight pixels at a time and filled.
+        for (int x = 0; x < n;) {
+            const std::uint8_t m = row[x];
+            if (m != 0 && m != 255) {
+                to[x++] = shades[m];
+                continue;
+            }
+            const std::uint64_t pattern = m * 0x0101010101010101ULL;
+            int end = x + 1;
+            for (std::uint64_t word = 0; end + 8 <= n; end += 8) {
+                std::memcpy(&word, row + end, 8);
+                if (word != pattern)
+                    break;
+            }
+            while (end < n && row[end] == m)
+                ++end;
+            std::fill(to + x, to + end, shades[m]);
+            x = end;
+        }
+    }
+}
+
+} // namespace velkor::platform

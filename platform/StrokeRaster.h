@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+
+#include <utility>
+#include <vector>
+
+namespace velkor::platform {
+
+/// Coverage of a thick polyline with round joins and caps, made without building its outline (which is what
+/// makes a stroked line of thousands of points slow): a pixel is covered by clamp(half width + 0.5 - d, 0, 1),
+/// d the distance of its centre from the nearest segment, taken as the largest over the segments, so joins are
+/// exact and no pixel is covered twice. Pixels well inside the line are filled a row span at a time; only the
+/// pixels along its edges measure distances. Interior pixels match an antialiased stroke exactly; an edge pixel
+/// differs by the share of the pixel area against the distance of its centre (a few levels), and where the
+/// painter's stroke of short segments bends it covers up to half a pixel beyond the exact outline.
+class StrokeRaster
+{
+public:
+    /// Rows and columns of the tiles the covered area is gathered in (few rows of tiles keep the copies few; narrow
+    /// tiles keep the copied area close to the covered one).
+    static constexpr int kTile = 64;
+    static constexpr int kTileColumns = 16;
+    /// Points closer than this many device pixels to the line through their neighbours are left out (a
+    /// Douglas-Peucker simplification of the part in the area): no edge moves by more than this.
+    static constexpr double kSimplifyPixels = 0.1;
+
+    /// Covers the line through `points` (device pixels, from the top left of an area of `size`), `width` device
+    /// pixels wide. What lies outside the area is left out; the previous coverage is dropped.
+    void rasterize(const std::vector<QPointF>& points, double width, QSize size);
+
+    QSize size() const { return size_; }
+    /// Rectangles, at most one tile high, that together hold every covered pixel.
+    const std::vector<QRect>& areas() const { return areas_; }
+    /// Coverage in 0..255 of pixel (x, y) of the area.
+    std::uint8_t coverage(int x, int y) const { return mask_[std::size_t(y) * std::size_t(size_.width()) + x]; }
+
+    /// Writes `area` of the coverage times `premultiplied` (a premultiplied ARGB colour, blended as a painter
+    /// blends a solid colour by coverage) into `out`, rows `stride` pixels apart.
+    void colour(const QRect& area, std::uint32_t premultiplied, std::uint32_t* out, int stride) const;
+
+private:
+    void simplify(const std::vector<QPointF>& points, std::size_t first, std::size_t last);
+    /// A row of a segment's cover: its pixels from `first` to `last`, fully covered from `full` to `fullEnd`.
+    struct Span
+    {
+        int y;
+        int first;
+        int last;
+        int full;
+        int fullEnd;
+    };
+    struct Segment
+    {
+        QPointF a;
+        QPointF b;
+        std::size_t spanBegin; ///< its rows in `spans_`
+        std::size_t spanEnd;
+    };
+    /// Fills the pixels well inside the segment and keeps its rows for edges().
+    void fill(const QPointF& a, const QPointF& b, double outer, double inner);
+    /// Measures the segment's edge pixels that no segment filled.
+    void edges(const Segment& segment, double outer, double inner);
+    void clearAreas();
+    void gatherAreas();
+
+    QSize size_;
+    std::vector<std::uint8_t> mask_;  ///< coverage, row by row; zero outside `areas_`
+    std::vector<std::uint8_t> tiles_; ///< one flag per tile: covers anything
+    std::vector<QRect> areas_;
+    std::vector<QPointF> simplified_;  ///< the simplified points of the visible runs, one after the other
+    std::vector<std::size_t> runEnds_; ///< where each run ends in `simplified_`
+    std::vector<Segment> segments_;
+    std::vector<Span> spans_;
+    std::vector<std::pair<std::size_t, std::size_t>> pending_;
+};
+
+} // namespace velkor::platform
