@@ -6,6 +6,7 @@
 #include "TimingPageRig.h"
 #include "analysis/GraphPage.h"
 #include "analysis/LegacyGraphPage.h"
+#include "support/FlushDeletes.h"
 
 namespace velkor::analysis::test {
 
@@ -114,6 +115,7 @@ protected:
     GraphPage* page_ = nullptr;
     LegacyGraphPage* legacy_ = nullptr;
     // Last, so the scenes go first.
+    velkor::test::FlushDeletes flushDeletes_;
     platform::SceneManager scenes{stage, time, transitions};
 };
 

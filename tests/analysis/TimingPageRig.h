@@ -16,6 +16,7 @@
 #include "platform/SoundService.h"
 #include "platform/Stage.h"
 #include "platform/Transitions.h"
+#include "support/FlushDeletes.h"
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,7 @@ protected:
     std::vector<nlohmann::json> optionsOpened;
     TimingPage* page_ = nullptr;
     // Last, so the scenes go first.
+    velkor::test::FlushDeletes flushDeletes_;
     platform::SceneManager scenes{stage, time, transitions};
 };
 

@@ -14,6 +14,7 @@
 #include "platform/SoundService.h"
 #include "platform/Stage.h"
 #include "platform/Transitions.h"
+#include "support/FlushDeletes.h"
 
 #include <QTemporaryDir>
 
@@ -156,6 +157,7 @@ protected:
     FrameContext globals;
     std::vector<nlohmann::json> optionsOpened;
     // Last, so the scenes go first: the pages unregister from the hub and the frame as they are freed.
+    velkor::test::FlushDeletes flushDeletes_;
     platform::SceneManager scenes{stage, time, transitions};
 };
 

@@ -22,6 +22,7 @@
 #include "platform/SecretStore.h"
 #include "platform/Stage.h"
 #include "platform/Transitions.h"
+#include "support/FlushDeletes.h"
 #include "support/LogCapture.h"
 #include "widgets/UIControl_Button.h"
 
@@ -161,6 +162,7 @@ public:
     platform::Stage stage;
     platform::Input input{stage, time};
     platform::Transitions transitions{time};
+    velkor::test::FlushDeletes flushDeletes_;
     platform::SceneManager scenes{stage, time, transitions};
     platform::DisplayContext display;
     platform::FakeNativeServices fakes{dir.path().toStdString()};

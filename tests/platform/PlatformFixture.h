@@ -5,6 +5,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Stage.h"
 #include "platform/Transitions.h"
+#include "support/FlushDeletes.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct PlatformCore
     Stage stage;
     Input input{stage, time};
     Transitions transitions{time};
+    velkor::test::FlushDeletes flushDeletes_;
     SceneManager scenes{stage, time, transitions};
 };
 

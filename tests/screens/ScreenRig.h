@@ -12,6 +12,7 @@
 #include "platform/Stage.h"
 #include "platform/Transitions.h"
 #include "screens/ScreenServices.h"
+#include "support/FlushDeletes.h"
 
 #include <QTemporaryDir>
 
@@ -92,6 +93,7 @@ protected:
     platform::DisplayContext display;
     FrameContext globals;
     // Last, so the scenes go first.
+    velkor::test::FlushDeletes flushDeletes_;
     platform::SceneManager scenes{stage, time, transitions};
 };
 
