@@ -114,6 +114,7 @@ void LegacyGraphPage::loadUIGraph()
         auto* line = new DisplayLine(layer_, s.oldest().x, s.oldest().y, s.newest().x, s.newest().y);
         line->setStrokeColor(kTraceColours[i]);
         line->setStrokeWidth(1);
+        line->setOwnRaster(true);
         line->setVisible(false);
         traces_[i].push_back({line, s.oldest().x, s.newest().x, 2});
     }
@@ -181,6 +182,7 @@ void LegacyGraphPage::appendPoint(std::size_t trace, double x, double y)
     auto* line = new DisplayLine(layer_, before.x, before.y, x, y);
     line->setStrokeColor(kTraceColours[trace]);
     line->setStrokeWidth(1);
+    line->setOwnRaster(true);
     line->setVisible(false);
     pieces.push_back({line, before.x, x, 2});
 }
@@ -269,6 +271,7 @@ void LegacyGraphPage::processUpdate(Telemetry& t)
         auto* line = new DisplayLine(layer_, step.x, -g.HALF_HEIGHT + 28, step.x, g.HALF_HEIGHT);
         line->setStrokeColor({1, 1, 1, 0.2});
         line->setStrokeWidth(1);
+        line->setOwnRaster(true);
         auto* label = new DisplayText(layer_, services().display, q("Lap " + std::to_string(*step.lapMark)),
                                       FrameContext::orDefault(g.FONT_NUMERIC), kLabelSize);
         label->setAnchor(0, 0.5);

@@ -17,6 +17,7 @@ platform::DisplayLine* addGraphLine(platform::DisplayGroup* layer, double x1, do
     auto* line = new platform::DisplayLine(layer, x1, y1, x2, y2);
     line->setStrokeColor(colour);
     line->setStrokeWidth(width);
+    line->setOwnRaster(true);
     return line;
 }
 
