@@ -3,14 +3,14 @@
 // The graph page and the legacy strip chart on the real hub, frame and scene manager over a fake clock and a
 // settings store in a temporary folder, with a stand-in for the options relay. Headless.
 
-#include "TimingPageRig.h"
+#include "AnalysisStack.h"
 #include "analysis/GraphPage.h"
 #include "analysis/LegacyGraphPage.h"
 #include "support/FlushDeletes.h"
 
 namespace velkor::analysis::test {
 
-class GraphRig : public ::testing::Test
+class GraphRig : public ::testing::Test, protected AnalysisStack
 {
 protected:
     explicit GraphRig(double width = 960, double height = 640)
@@ -60,12 +60,6 @@ protected:
         time.advance(1);
     }
 
-    static TouchInput toInput(const platform::TouchEvent& e)
-    {
-        return {static_cast<velkor::TouchPhase>(e.phase), e.id, e.x, e.y, e.xStart, e.yStart, e.timeMs};
-    }
-    Telemetry& model() { return core.telemetry(); }
-    void dataUpdate() { core.triggerModelEvent(EVENT_DATA_UPDATE); }
     void sessionChange() { core.triggerModelEvent(EVENT_SESSION_CHANGE); }
     /// A running race on lap `lap`.
     void racing(int lap, int raceState = RACESTATE_RACING)
@@ -84,33 +78,7 @@ protected:
             config.setValue(key, value);
         page().overlayEnded(nullptr);
     }
-    bool touch(platform::TouchPhase phase, double x, double y, platform::TouchId id = 1)
-    {
-        return input.touch(phase, id, QPointF(x, y));
-    }
 
-    QTemporaryDir dir;
-    velkor::test::LogCapture log;
-    ConfigManager config{dir.path(), [this] { return frame.GetInterface(); }};
-    platform::FakeTimeSource time;
-    PlatformTimers timers{time};
-    platform::FakeNativeServices fakes{dir.path().toStdString()};
-    velkor::test::RecordingScreen screen;
-    platform::Stage stage;
-    platform::Input input{stage, time};
-    platform::Transitions transitions{time};
-    Navigator navigator;
-    AppContext app{time,           timers,     fakes.alerts,           screen, config, navigator,
-                   PlatformInfo{}, dir.path(), systemWallClockSeconds, {}};
-    TelemetryHub core{timers, screen};
-    velkor::test::FakeReceiver receiver;
-    velkor::test::FakePacketDecoder packets;
-    velkor::test::FakeCompanion companion;
-    DataProcessor hub{app, HubParts{core, receiver, packets, companion, {}}};
-    Frame frame{app, hub};
-    platform::DisplayContext display;
-    FrameContext globals;
-    PageFlags disabledPages;
     std::vector<nlohmann::json> optionsOpened;
     GraphPage* page_ = nullptr;
     LegacyGraphPage* legacy_ = nullptr;

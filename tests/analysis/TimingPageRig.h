@@ -1,8 +1,8 @@
 #pragma once
 
-// The timing page on the real hub, frame and scene manager over a fake clock, a settings store in a temporary
-// folder, fake native services (alerts, opener, clipboard, directories) and a fake mail dialog. Headless.
+// The timing page on the analysis rigs' shared services, with a fake mail dialog. Headless.
 
+#include "AnalysisStack.h"
 #include "analysis/TimingPage.h"
 #include "app/AppRig.h"
 #include "app/SceneNames.h"
@@ -30,40 +30,7 @@
 
 namespace velkor::analysis::test {
 
-class Navigator : public SceneNavigator
-{
-public:
-    void gotoScene(const std::string& name, int) override { scenes->gotoScene(name); }
-    std::string currentSceneName() const override { return scenes->currentSceneName(); }
-    platform::SceneManager* scenes = nullptr;
-};
-
-class OtherScene : public platform::Scene
-{
-};
-
-/// Visible within its parent (the page's view is hidden while the page is).
-inline bool shown(const platform::DisplayObject* object)
-{
-    return object != nullptr && object->isVisibleTo(object->parentItem());
-}
-
-/// Records the options overlay's parameters.
-class RelayStandIn : public platform::Scene
-{
-public:
-    explicit RelayStandIn(std::vector<nlohmann::json>& opened) : opened_(opened) {}
-    void show(platform::ScenePhase phase) override
-    {
-        if (phase == platform::ScenePhase::Will)
-            opened_.push_back(params());
-    }
-
-private:
-    std::vector<nlohmann::json>& opened_;
-};
-
-class TimingRig : public ::testing::Test
+class TimingRig : public ::testing::Test, protected AnalysisStack
 {
 protected:
     TimingRig()
@@ -112,13 +79,7 @@ protected:
         scenes.gotoScene("other");
         time.advance(1);
     }
-    static TouchInput toInput(const platform::TouchEvent& e)
-    {
-        return {static_cast<velkor::TouchPhase>(e.phase), e.id, e.x, e.y, e.xStart, e.yStart, e.timeMs};
-    }
 
-    Telemetry& model() { return core.telemetry(); }
-    void dataUpdate() { core.triggerModelEvent(EVENT_DATA_UPDATE); }
     void dataInit() { core.triggerModelEvent(EVENT_DATA_INIT); }
     /// A race (or another session) seen by the page's state check.
     void session(int state, int raceState = RACESTATE_RACING)
@@ -128,10 +89,6 @@ protected:
         dataInit();
     }
 
-    bool touch(platform::TouchPhase phase, double x, double y, platform::TouchId id = 1)
-    {
-        return input.touch(phase, id, QPointF(x, y));
-    }
     void drag(double x0, double y0, double x1, double y1)
     {
         touch(platform::TouchPhase::Began, x0, y0);
@@ -141,28 +98,6 @@ protected:
     }
     void tap(double x, double y) { drag(x, y, x, y); }
 
-    QTemporaryDir dir;
-    velkor::test::LogCapture log;
-    ConfigManager config{dir.path(), [this] { return frame.GetInterface(); }};
-    platform::FakeTimeSource time;
-    PlatformTimers timers{time};
-    platform::FakeNativeServices fakes{dir.path().toStdString()};
-    velkor::test::RecordingScreen screen;
-    platform::Stage stage;
-    platform::Input input{stage, time};
-    platform::Transitions transitions{time};
-    Navigator navigator;
-    AppContext app{time,           timers,     fakes.alerts,           screen, config, navigator,
-                   PlatformInfo{}, dir.path(), systemWallClockSeconds, {}};
-    TelemetryHub core{timers, screen};
-    velkor::test::FakeReceiver receiver;
-    velkor::test::FakePacketDecoder packets;
-    velkor::test::FakeCompanion companion;
-    DataProcessor hub{app, HubParts{core, receiver, packets, companion, {}}};
-    Frame frame{app, hub};
-    platform::DisplayContext display;
-    FrameContext globals;
-    PageFlags disabledPages;
     platform::FakeMailDialog mail;
     std::vector<std::string> clipboard;
     int telemetryDumps = 0;
