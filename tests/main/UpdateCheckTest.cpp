@@ -91,7 +91,9 @@ TEST(UpdateCheck, AnErrorStatusOrAReplyWithoutBodyIsAFailure)
         test::runUntil([] { return false; }, 200); // a later answer of the start-up's request lands here too
         EXPECT_FALSE(anySuccess);
         EXPECT_TRUE(t.fakes.alerts.alerts.empty());
-        EXPECT_EQ(service.requests().size(), 2u);
+        // Both checks were sent. Qt's network access may send a request once more when the connection closes
+        // before it read the reply (seen under load with the body-less reply), so more may arrive.
+        EXPECT_GE(service.requests().size(), 2u);
     }
 }
 
