@@ -51,12 +51,13 @@ void shiftChannels(QImage& image, int add)
 
 BrightnessFilter* BrightnessFilter::apply(DisplayObject& object, double intensity)
 {
-    auto* filter = new BrightnessFilter(intensity);
+    auto* filter = new BrightnessFilter(object, intensity);
     object.setGraphicsEffect(filter);
     return filter;
 }
 
-BrightnessFilter::BrightnessFilter(double intensity) : intensity_(std::clamp(intensity, -1.0, 1.0))
+BrightnessFilter::BrightnessFilter(DisplayObject& object, double intensity)
+    : object_(&object), intensity_(std::clamp(intensity, -1.0, 1.0))
 {}
 
 void BrightnessFilter::setIntensity(double intensity)
@@ -78,6 +79,28 @@ QImage BrightnessFilter::filtered(const QImage& image, double intensity)
 }
 
 void BrightnessFilter::draw(QPainter* painter)
+{
+    // The frame layer holds the object's picture: nothing to draw, or only inside the clip it gives. The object and
+    // its children are drawn whole into the filter's source; the clip applies to what the filter puts on screen.
+    if (object_->isPaintSuppressed())
+        return;
+    const QRegion* clip = object_->paintClip();
+    if (clip == nullptr) {
+        drawFiltered(painter);
+        return;
+    }
+    object_->setPaintClip(nullptr);
+    painter->save();
+    const QTransform world = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    painter->setClipRegion(*clip, Qt::IntersectClip);
+    painter->setWorldTransform(world);
+    drawFiltered(painter);
+    painter->restore();
+    object_->setPaintClip(clip);
+}
+
+void BrightnessFilter::drawFiltered(QPainter* painter)
 {
     if (intensity_ == 0) {
         drawSource(painter);

@@ -27,11 +27,16 @@ public:
     /// The filter's result for `image` at `intensity` (the same pixels `draw` puts on screen).
     static QImage filtered(const QImage& image, double intensity);
 
+    /// Whether this is the filter `apply` put on `object` (the stage's frame layer then holds the object's picture
+    /// like any other, and the filter honours the layer's paint suppression and clip of the object).
+    bool drawsFor(const DisplayObject& object) const { return object_ == &object; }
+
 protected:
     void draw(QPainter* painter) override;
 
 private:
-    explicit BrightnessFilter(double intensity);
+    BrightnessFilter(DisplayObject& object, double intensity);
+    void drawFiltered(QPainter* painter);
 
     struct Cached
     {
@@ -42,6 +47,7 @@ private:
         std::uint64_t used = 0;
     };
 
+    DisplayObject* object_; ///< owns the filter
     double intensity_;
     std::array<Cached, 4> cache_{};
     std::uint64_t useCount_ = 0;

@@ -1,12 +1,14 @@
 #include "platform/FrameLayer.h"
 
 #include "platform/BandedDraw.h"
+#include "platform/BrightnessFilter.h"
 #include "platform/DisplayGroup.h"
 
 #include <QGraphicsEffect>
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace velkor::platform {
@@ -18,20 +20,36 @@ bool sameTarget(const FrameTarget& a, const FrameTarget& b)
            a.contentToLogical == b.contentToLogical;
 }
 
-/// Device pixels to the logical pixels that cover them.
-QRegion toLogical(const QRegion& device, double ratio)
+/// Device pixels to the logical pixels that cover them, `margin` logical pixels wider on each side.
+QRegion toLogical(const QRegion& device, double ratio, int margin = 0)
 {
-    if (ratio == 1)
+    if (ratio == 1 && margin == 0)
         return device;
     QRegion logical;
     for (const QRect& r : device) {
-        const int left = int(std::floor(r.left() / ratio));
-        const int top = int(std::floor(r.top() / ratio));
-        const int right = int(std::ceil((r.right() + 1) / ratio));
-        const int bottom = int(std::ceil((r.bottom() + 1) / ratio));
+        const int left = int(std::floor(r.left() / ratio)) - margin;
+        const int top = int(std::floor(r.top() / ratio)) - margin;
+        const int right = int(std::ceil((r.right() + 1) / ratio)) + margin;
+        const int bottom = int(std::ceil((r.bottom() + 1) / ratio)) + margin;
         logical += QRect(left, top, right - left, bottom - top);
     }
     return logical;
+}
+
+/// Logical pixels to the device pixels they may cover.
+QRegion logicalToDevice(const QRegion& logical, double ratio)
+{
+    if (ratio == 1)
+        return logical;
+    QRegion device;
+    for (const QRect& r : logical) {
+        const int left = int(std::floor(r.left() * ratio));
+        const int top = int(std::floor(r.top() * ratio));
+        const int right = int(std::ceil((r.right() + 1) * ratio));
+        const int bottom = int(std::ceil((r.bottom() + 1) * ratio));
+        device += QRect(left, top, right - left, bottom - top);
+    }
+    return device;
 }
 
 std::int64_t area(const QRegion& region)
@@ -40,6 +58,37 @@ std::int64_t area(const QRegion& region)
     for (const QRect& r : region)
         sum += std::int64_t(r.width()) * r.height();
     return sum;
+}
+
+void pushTransform(std::vector<std::uint64_t>& out, const QTransform& t)
+{
+    for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+        out.push_back(std::bit_cast<std::uint64_t>(v));
+}
+
+/// The state of everything a filtered item draws below it: each child's place, opacity, visibility, stacking and
+/// content. False when a child draws something whose changes the layer cannot see.
+bool childStates(const QGraphicsItem* item, std::vector<std::uint64_t>& out)
+{
+    for (const QGraphicsItem* child : item->childItems()) {
+        const auto* object = dynamic_cast<const DisplayObject*>(child);
+        if (object == nullptr || child->graphicsEffect() != nullptr)
+            return false;
+        out.push_back(reinterpret_cast<std::uintptr_t>(child));
+        out.push_back(object->contentStamp());
+        out.push_back(child->isVisible() ? 1 : 0);
+        if (!child->isVisible())
+            continue;
+        out.push_back(std::bit_cast<std::uint64_t>(child->opacity()));
+        out.push_back(std::uint64_t(child->flags() & QGraphicsItem::ItemClipsChildrenToShape));
+        pushTransform(out, child->transform());
+        out.push_back(std::bit_cast<std::uint64_t>(child->pos().x()));
+        out.push_back(std::bit_cast<std::uint64_t>(child->pos().y()));
+        if (!childStates(child, out))
+            return false;
+        out.push_back(~std::uint64_t(0)); // the end of this child's children
+    }
+    return true;
 }
 
 } // namespace
@@ -63,7 +112,7 @@ void FrameLayer::dropLayer()
 bool FrameLayer::holds(const DisplayObject* object) const
 {
     const auto it = seen_.find(object);
-    return it != seen_.end() && it->second.member && it->second.visited == frame_;
+    return it != seen_.end() && it->second.member && !it->second.covering && it->second.visited == frame_;
 }
 
 bool FrameLayer::collect(QGraphicsItem* item, const QRect& clip, const QTransform& toDevice)
@@ -72,8 +121,6 @@ bool FrameLayer::collect(QGraphicsItem* item, const QRect& clip, const QTransfor
         // As the scene draws: hidden and fully transparent subtrees are skipped.
         if (!child->isVisible() || child->effectiveOpacity() <= 0)
             continue;
-        if (child->graphicsEffect() != nullptr && child->graphicsEffect()->isEnabled())
-            return false; // an effect draws its subtree as one picture
         auto* object = dynamic_cast<DisplayObject*>(child);
         if (object == nullptr)
             return false; // a native widget in the scene draws its own way
@@ -85,30 +132,59 @@ bool FrameLayer::collect(QGraphicsItem* item, const QRect& clip, const QTransfor
                                   .adjusted(-1, -1, 1, 1);
             inner = clip.isNull() ? box : (clip & box);
         }
+        if (QGraphicsEffect* effect = child->graphicsEffect(); effect != nullptr && effect->isEnabled()) {
+            // An effect draws its subtree as one picture: held whole where the layer can tell its state.
+            const auto* filter = dynamic_cast<const BrightnessFilter*>(effect);
+            if (filter == nullptr || !filter->drawsFor(*object))
+                return false;
+            Leaf leaf{object, inner, true, {std::bit_cast<std::uint64_t>(filter->intensity())}, {}};
+            if (!childStates(child, leaf.state))
+                return false;
+            const QRectF own = (child->flags() & QGraphicsItem::ItemHasNoContents) ? QRectF() : object->paintedRect();
+            leaf.bounds = own | child->childrenBoundingRect();
+            leaves_.push_back(std::move(leaf));
+            continue;
+        }
         if (dynamic_cast<DisplayGroup*>(child) == nullptr && !(child->flags() & QGraphicsItem::ItemHasNoContents))
-            leaves_.push_back({object, inner});
+            leaves_.push_back({object, inner, false, {}, {}});
         if (!collect(child, inner, toDevice))
             return false;
     }
     return true;
 }
 
-void FrameLayer::suppress(bool members)
+void FrameLayer::paintMembersOnly()
 {
-    for (const Leaf& leaf : leaves_)
-        leaf.object->setPaintSuppressed(seen_[leaf.object].member == members);
+    for (const Leaf& leaf : leaves_) {
+        leaf.object->setPaintClip(nullptr);
+        leaf.object->setPaintSuppressed(!seen_[leaf.object].member);
+    }
+}
+
+void FrameLayer::paintLiveAndRedrawn()
+{
+    for (const Leaf& leaf : leaves_) {
+        const Seen& s = seen_[leaf.object];
+        const bool again = s.member && !redrawnDevice_.isEmpty() && redrawnDevice_.intersects(s.rect);
+        leaf.object->setPaintSuppressed(s.member && !again);
+        leaf.object->setPaintClip(again ? &redrawn_ : nullptr);
+    }
 }
 
 void FrameLayer::clearSuppression()
 {
-    for (const Leaf& leaf : leaves_)
+    for (const Leaf& leaf : leaves_) {
         leaf.object->setPaintSuppressed(false);
+        leaf.object->setPaintClip(nullptr);
+    }
 }
 
 void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render)
 {
     pass_ = Pass::Idle;
     leaves_.clear();
+    redrawn_ = QRegion();
+    redrawnDevice_ = QRegion();
     if (!enabled_ || target.pixels.isEmpty() || target.ratio <= 0)
         return;
     ++frame_;
@@ -125,21 +201,24 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
         seen_.clear();
 
     QRegion dirty;
+    QRegion covered; // device pixels where an object of the layer lies over one drawn live
     std::vector<QRect> liveRects;
     liveRects.reserve(leaves_.size());
+    QRect liveBounds;
     int rank = 0;
     int lastRank = -1;
     int members = 0;
+    int covering = 0;
     for (const Leaf& leaf : leaves_) {
         DisplayObject* object = leaf.object;
         const QTransform transform = object->sceneTransform();
-        const QRectF bounds = object->paintedRect();
+        const QRectF bounds = leaf.unit ? leaf.bounds : object->paintedRect();
         const double opacity = object->effectiveOpacity();
         const std::uint64_t stamp = object->contentStamp();
         auto [it, added] = seen_.try_emplace(object);
         Seen& s = it->second;
         const bool changed = added || s.stamp != stamp || s.transform != transform || s.bounds != bounds ||
-                             s.opacity != opacity || s.clip != leaf.clip;
+                             s.opacity != opacity || s.clip != leaf.clip || s.unit != leaf.state;
         if (changed) {
             s.lastChange = frame_;
             s.transform = transform;
@@ -147,17 +226,27 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
             s.opacity = opacity;
             s.stamp = stamp;
             s.clip = leaf.clip;
+            s.unit = leaf.state;
         }
         // Antialiased edges may reach a pixel past the box.
         QRect rect = (transform * toDevice).mapRect(bounds).toAlignedRect().adjusted(-2, -2, 2, 2) & screen;
         if (!leaf.clip.isNull())
             rect &= leaf.clip;
-        const bool quiet = frame_ - s.lastChange >= kQuietFrames;
-        const bool overlapsLive =
-            std::any_of(liveRects.begin(), liveRects.end(), [&rect](const QRect& r) { return r.intersects(rect); });
-        const bool member = quiet && !overlapsLive;
-        if (!member && !rect.isEmpty())
+        const bool member = frame_ - s.lastChange >= kQuietFrames;
+        s.covering = false;
+        if (!member && !rect.isEmpty()) {
             liveRects.push_back(rect);
+            liveBounds |= rect;
+        } else if (member && liveBounds.intersects(rect)) {
+            // Over an object drawn live: the frame draws the overlap again whole, this object clipped to it.
+            for (const QRect& r : liveRects) {
+                if (r.intersects(rect)) {
+                    covered += r & rect;
+                    s.covering = true;
+                }
+            }
+            covering += s.covering ? 1 : 0;
+        }
         if (s.member != member || (member && changed)) {
             if (s.member && s.visited + 1 == frame_)
                 dirty += s.rect;
@@ -188,8 +277,8 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
             ++it;
         }
     }
-    stats_.members = members;
-    stats_.live = int(leaves_.size()) - members;
+    stats_.members = members - covering;
+    stats_.live = int(leaves_.size()) - members + covering;
     stats_.lastRemade = QRegion();
 
     if (full || area(dirty) * 2 > std::int64_t(screen.width()) * screen.height()) {
@@ -197,19 +286,25 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
         layer_.setDevicePixelRatio(target.ratio);
         layerTarget_ = target;
         pass_ = Pass::Layer;
-        suppress(false);
+        paintMembersOnly();
         render(layer_, QRegion());
         ++stats_.fullRebuilds;
         stats_.lastRemade = QRegion(screen);
     } else if (!dirty.isEmpty()) {
         pass_ = Pass::Layer;
-        suppress(false);
+        paintMembersOnly();
         render(layer_, toLogical(dirty, target.ratio));
         ++stats_.partialRebuilds;
         stats_.lastRemade = dirty;
     }
+    // A logical pixel more on each side: the painter maps the region to device pixels with its own rounding.
+    if (!covered.isEmpty()) {
+        redrawn_ = toLogical(covered, target.ratio, target.ratio == std::floor(target.ratio) ? 0 : 1);
+        redrawnDevice_ = logicalToDevice(redrawn_, target.ratio);
+    }
+    stats_.lastRedrawn = redrawn_;
     pass_ = Pass::Live;
-    suppress(true);
+    paintLiveAndRedrawn();
 }
 
 void FrameLayer::endFrame()
@@ -234,6 +329,14 @@ void FrameLayer::drawBackground(QPainter* painter, const QRectF& contentRect) co
     painter->resetTransform();
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     drawImageInBands(*painter, QPointF(device.left() / ratio, device.top() / ratio), layer_, device);
+    if (!redrawn_.isEmpty()) {
+        // Where the frame is drawn again whole it starts from black, through the same clip its objects get.
+        painter->setClipRegion(redrawn_, Qt::IntersectClip);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->fillRect(
+            QRectF(device.left() / ratio, device.top() / ratio, device.width() / ratio, device.height() / ratio),
+            Qt::black);
+    }
     painter->restore();
 }
 
