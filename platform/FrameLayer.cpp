@@ -107,6 +107,9 @@ void FrameLayer::dropLayer()
 {
     layer_ = QImage();
     seen_.clear();
+    gone_.clear();
+    kept_.clear();
+    stale_.clear();
 }
 
 bool FrameLayer::holds(const DisplayObject* object) const
@@ -179,6 +182,86 @@ void FrameLayer::clearSuppression()
     }
 }
 
+bool FrameLayer::sameState(const Seen& s, const Leaf& leaf, const Now& now)
+{
+    return s.stamp == now.stamp && s.transform == now.transform && s.bounds == now.bounds && s.opacity == now.opacity &&
+           s.clip == leaf.clip && s.unit == leaf.state;
+}
+
+void FrameLayer::keepLayer(Kept&& layer)
+{
+    if (kept_.size() + 1 < kKeptLayers) {
+        kept_.push_back(std::move(layer));
+        return;
+    }
+    if (kept_.empty())
+        return;
+    auto oldest =
+        std::min_element(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    *oldest = std::move(layer);
+}
+
+void FrameLayer::pickKeptLayer(const std::vector<Now>& now, const QRect& screen)
+{
+    stale_.clear();
+    std::unordered_map<const DisplayObject*, std::size_t> index;
+    index.reserve(leaves_.size());
+    for (std::size_t i = 0; i < leaves_.size(); ++i)
+        index.emplace(leaves_[i].object, i);
+    // A layer scores the pixels of its objects that are drawn as it holds them, less those that are not.
+    const auto score = [&](const DisplayObject* object, const Seen& s) {
+        const std::int64_t pixels = std::int64_t(s.rect.width()) * s.rect.height();
+        const auto it = index.find(object);
+        return it != index.end() && sameState(s, leaves_[it->second], now[it->second]) ? pixels : -pixels;
+    };
+    std::int64_t inUse = 0;
+    std::int64_t lost = 0;
+    for (const auto& [object, s] : seen_) {
+        if (s.member && s.visited + 1 == frame_) {
+            const std::int64_t v = score(object, s);
+            inUse += v;
+            lost += v < 0 ? -v : 0;
+        }
+    }
+    Kept* pick = nullptr;
+    std::int64_t best = inUse;
+    for (Kept& k : kept_) {
+        std::int64_t v = 0;
+        for (const auto& [object, s] : k.members)
+            v += score(object, s);
+        if (v > best) {
+            best = v;
+            pick = &k;
+        }
+    }
+    const auto members = [this] {
+        std::unordered_map<const DisplayObject*, Seen> held;
+        for (const auto& [object, s] : seen_)
+            if (s.member && s.visited + 1 == frame_)
+                held.emplace(object, s);
+        return held;
+    };
+    if (pick == nullptr) {
+        // Most of the layer in use is about to be made again: it is kept as it was.
+        if (lost * 2 > std::int64_t(screen.width()) * screen.height())
+            stale_ = members();
+        return;
+    }
+    Kept inUseLayer{std::move(layer_), members(), frame_};
+    layer_ = std::move(pick->image);
+    for (auto& entry : seen_)
+        entry.second.member = false; // not in the image taken up
+    for (const auto& [object, s] : pick->members) {
+        Seen& t = seen_[object];
+        t = s;
+        t.member = true;
+        t.visited = frame_ - 1; // held by the layer as of the last frame
+        gone_.erase(object);
+    }
+    *pick = std::move(inUseLayer);
+    ++stats_.reused;
+}
+
 void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render)
 {
     pass_ = Pass::Idle;
@@ -197,8 +280,31 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
     ++stats_.frames;
     const QRect screen(QPoint(0, 0), target.pixels);
     bool full = layer_.isNull() || !sameTarget(target, layerTarget_);
-    if (full)
+    std::vector<Now> now(leaves_.size());
+    for (std::size_t i = 0; i < leaves_.size(); ++i) {
+        const Leaf& leaf = leaves_[i];
+        Now& n = now[i];
+        n.transform = leaf.object->sceneTransform();
+        n.bounds = leaf.unit ? leaf.bounds : leaf.object->paintedRect();
+        n.opacity = leaf.object->effectiveOpacity();
+        n.stamp = leaf.object->contentStamp();
+        // Antialiased edges may reach a pixel past the box.
+        n.rect = (n.transform * toDevice).mapRect(n.bounds).toAlignedRect().adjusted(-2, -2, 2, 2) & screen;
+        if (!leaf.clip.isNull())
+            n.rect &= leaf.clip;
+    }
+    if (full) {
         seen_.clear();
+        gone_.clear();
+        kept_.clear();
+        stale_.clear();
+    } else {
+        pickKeptLayer(now, screen);
+    }
+    if (frame_ % 256 == 0 || gone_.size() > 8192) {
+        for (auto it = gone_.begin(); it != gone_.end();)
+            it = it->second.visited + kRememberFrames < frame_ || gone_.size() > 8192 ? gone_.erase(it) : std::next(it);
+    }
 
     QRegion dirty;
     QRegion covered; // device pixels where an object of the layer lies over one drawn live
@@ -209,29 +315,32 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
     int lastRank = -1;
     int members = 0;
     int covering = 0;
-    for (const Leaf& leaf : leaves_) {
+    for (std::size_t i = 0; i < leaves_.size(); ++i) {
+        const Leaf& leaf = leaves_[i];
         DisplayObject* object = leaf.object;
-        const QTransform transform = object->sceneTransform();
-        const QRectF bounds = leaf.unit ? leaf.bounds : object->paintedRect();
-        const double opacity = object->effectiveOpacity();
-        const std::uint64_t stamp = object->contentStamp();
+        const Now& n = now[i];
         auto [it, added] = seen_.try_emplace(object);
         Seen& s = it->second;
-        const bool changed = added || s.stamp != stamp || s.transform != transform || s.bounds != bounds ||
-                             s.opacity != opacity || s.clip != leaf.clip || s.unit != leaf.state;
+        if (added) {
+            // Shown again: as it was when it left, it is as quiet as it was then.
+            if (const auto was = gone_.find(object); was != gone_.end()) {
+                s = std::move(was->second);
+                s.member = false;
+                gone_.erase(was);
+                added = !sameState(s, leaf, n);
+            }
+        }
+        const bool changed = added || !sameState(s, leaf, n);
         if (changed) {
             s.lastChange = frame_;
-            s.transform = transform;
-            s.bounds = bounds;
-            s.opacity = opacity;
-            s.stamp = stamp;
+            s.transform = n.transform;
+            s.bounds = n.bounds;
+            s.opacity = n.opacity;
+            s.stamp = n.stamp;
             s.clip = leaf.clip;
             s.unit = leaf.state;
         }
-        // Antialiased edges may reach a pixel past the box.
-        QRect rect = (transform * toDevice).mapRect(bounds).toAlignedRect().adjusted(-2, -2, 2, 2) & screen;
-        if (!leaf.clip.isNull())
-            rect &= leaf.clip;
+        const QRect rect = n.rect;
         const bool member = frame_ - s.lastChange >= kQuietFrames;
         s.covering = false;
         if (!member && !rect.isEmpty()) {
@@ -272,6 +381,8 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
         if (it->second.visited != frame_) {
             if (it->second.member && it->second.visited + 1 == frame_)
                 dirty += it->second.rect;
+            it->second.member = false;
+            gone_.insert_or_assign(it->first, std::move(it->second));
             it = seen_.erase(it);
         } else {
             ++it;
@@ -280,8 +391,12 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
     stats_.members = members - covering;
     stats_.live = int(leaves_.size()) - members + covering;
     stats_.lastRemade = QRegion();
+    stats_.kept = int(kept_.size());
 
     if (full || area(dirty) * 2 > std::int64_t(screen.width()) * screen.height()) {
+        if (!stale_.empty() && !layer_.isNull())
+            keepLayer({std::move(layer_), std::move(stale_), frame_});
+        stale_.clear();
         layer_ = QImage(target.pixels, target.format);
         layer_.setDevicePixelRatio(target.ratio);
         layerTarget_ = target;
@@ -291,6 +406,7 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
         ++stats_.fullRebuilds;
         stats_.lastRemade = QRegion(screen);
     } else if (!dirty.isEmpty()) {
+        stale_.clear();
         pass_ = Pass::Layer;
         paintMembersOnly();
         render(layer_, toLogical(dirty, target.ratio));

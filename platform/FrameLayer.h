@@ -75,13 +75,21 @@ public:
         int live = 0;            ///< objects drawn live in the last frame (also those of the layer over them)
         QRegion lastRemade;      ///< device pixels made again in the last frame
         QRegion lastRedrawn;     ///< logical pixels the last frame drew again whole over the layer
+        int reused = 0;          ///< frames that took up a kept layer again
+        int kept = 0;            ///< layers kept besides the one in use
     };
     const Stats& stats() const { return stats_; }
     /// Whether `object` was held by the layer in the last frame (and not drawn again over an object drawn live).
     bool holds(const DisplayObject* object) const;
 
-    /// Frames an object must stay unchanged before it joins the layer.
+    /// Frames an object must stay unchanged before it joins the layer (frames it is hidden do not count against it:
+    /// one shown again as it was joins at once).
     static constexpr std::uint64_t kQuietFrames = 2;
+    /// Layers kept at most, the one in use included: a layer made whole is kept for a while, and a frame whose
+    /// objects match a kept layer better takes it up again (a background that flashes between a few looks).
+    static constexpr std::size_t kKeptLayers = 3;
+    /// Frames the state of an object out of the drawing is remembered.
+    static constexpr std::uint64_t kRememberFrames = 1024;
 
 private:
     enum class Pass
@@ -107,6 +115,24 @@ private:
         bool covering = false; ///< in the layer but over an object drawn live
     };
 
+    /// A layer not in use: its image and the state of each object it holds.
+    struct Kept
+    {
+        QImage image;
+        std::unordered_map<const DisplayObject*, Seen> members;
+        std::uint64_t used = 0;
+    };
+
+    /// What an object of this frame is: its place, box, opacity, content and the device pixels it may touch.
+    struct Now
+    {
+        QTransform transform;
+        QRectF bounds;
+        double opacity = 1;
+        std::uint64_t stamp = 0;
+        QRect rect;
+    };
+
     struct Leaf
     {
         DisplayObject* object;
@@ -125,6 +151,11 @@ private:
     void paintLiveAndRedrawn();
     void clearSuppression();
     void dropLayer();
+    /// Takes up the kept layer that matches this frame's objects better than the one in use, if any; otherwise,
+    /// when most of the layer in use no longer matches, notes its members so that it can be kept.
+    void pickKeptLayer(const std::vector<Now>& now, const QRect& screen);
+    void keepLayer(Kept&& layer);
+    static bool sameState(const Seen& s, const Leaf& leaf, const Now& now);
 
     DisplayGroup& root_;
     bool enabled_ = true;
@@ -135,6 +166,9 @@ private:
     QRegion redrawn_;       ///< logical pixels this frame draws again whole
     QRegion redrawnDevice_; ///< device pixels they may cover
     std::unordered_map<const DisplayObject*, Seen> seen_;
+    std::unordered_map<const DisplayObject*, Seen> gone_; ///< objects out of the drawing lately (keys never read)
+    std::vector<Kept> kept_;
+    std::unordered_map<const DisplayObject*, Seen> stale_; ///< the members of the layer in use, before this frame
     std::vector<Leaf> leaves_;
     Stats stats_;
 };

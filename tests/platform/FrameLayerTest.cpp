@@ -228,13 +228,15 @@ TEST_F(FrameLayerTest, AChangeToAnObjectOfTheLayerTakesItOutAtOnce)
         frameMatches(std::string("right after: ") + c.name);
         const FrameLayer& layer = stage.frameLayer();
         const bool remade = !layer.stats().lastRemade.isEmpty();
-        if (changed != nullptr) {
+        if (std::string(c.name) == "shown") {
+            // Shown again as it was: back in the layer at once, the layer made again where it shows.
+            EXPECT_TRUE(layer.holds(changed));
+            EXPECT_TRUE((QRegion(795, 515, 50, 50) - layer.stats().lastRemade).isEmpty());
+        } else if (changed != nullptr) {
             // Out of the layer, or (a change of stacking) the layer made again in the new order.
             EXPECT_TRUE(!layer.holds(changed) || layer.stats().lastRemade == QRegion(0, 0, 960, 640));
         }
-        if (std::string(c.name) != "shown") {
-            EXPECT_TRUE(remade) << "the layer is made again where the object was";
-        }
+        EXPECT_TRUE(remade) << "the layer is made again where the object was";
         settle();
         if (changed != nullptr) {
             EXPECT_TRUE(layer.holds(changed)) << "back in the layer once unchanged";
@@ -338,6 +340,60 @@ TEST_F(FrameLayerTest, AFilteredObjectIsHeldWholeAndEachChangeOfItShows)
     lit->setGraphicsEffect(nullptr);
     frameMatches("filter gone");
     EXPECT_FALSE(layer.holds(lit));
+}
+
+TEST_F(FrameLayerTest, ABackgroundFlashingBetweenAFewLooksIsServedFromKeptLayers)
+{
+    // Three looks of a full-screen background (plain, and two tinted and filtered copies shown in turn), with the
+    // needle turning and a label over it.
+    std::vector<DisplayImage*> looks;
+    for (const Color& tint : {Color{1, 1, 1, 1}, Color{1, 1, 0, 1}, Color{1, 0, 0, 1}}) {
+        DisplayImage* look = DisplayImage::create(&stage.sceneLayer(), *display, "panel.png", 960, 640);
+        look->setPosition(480, 320);
+        look->setTint(tint);
+        look->toBack();
+        if (looks.size() > 0)
+            BrightnessFilter::apply(*look, 0.4);
+        looks.push_back(look);
+    }
+    const auto show = [&looks](std::size_t shown) {
+        for (std::size_t i = 0; i < looks.size(); ++i)
+            looks[i]->setVisible(i == shown);
+    };
+    show(0);
+    settle();
+    const FrameLayer& layer = stage.frameLayer();
+    // Plain, yellow, red, yellow, red ...: after the first few frames no frame makes the layer whole again.
+    int full = 0;
+    int reused = 0;
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        show(i == 0 ? 0 : 1 + i % 2);
+        needle->setRotation(i * 13);
+        if (i == 9)
+            label->setText("Oil 101"); // held in the kept layers too: each one shows the new text
+        frameMatches("flash " + std::to_string(i));
+        if (i == 5) {
+            full = layer.stats().fullRebuilds;
+            reused = layer.stats().reused;
+        }
+        EXPECT_LE(layer.stats().kept + 1, int(FrameLayer::kKeptLayers));
+    }
+    EXPECT_EQ(layer.stats().fullRebuilds, full);
+    EXPECT_GE(layer.stats().reused, reused + 8);
+    EXPECT_TRUE(layer.holds(looks[2]));
+    EXPECT_TRUE(layer.holds(label));
+
+    // A change of the look in a kept layer (its filter's strength) shows at once.
+    looks[1]->graphicsEffect()->setEnabled(true);
+    dynamic_cast<BrightnessFilter*>(looks[1]->graphicsEffect())->setIntensity(0.2);
+    show(1);
+    frameMatches("yellow, weaker");
+    EXPECT_FALSE(layer.holds(looks[1]));
+    show(2);
+    frameMatches("red after the change");
+    show(1);
+    frameMatches("yellow again");
 }
 
 TEST_F(FrameLayerTest, OffDrawsEverythingEveryFrame)
