@@ -151,6 +151,7 @@ void BrightnessFilter::drawFiltered(QPainter* painter)
     hit->used = ++useCount_;
     painter->save();
     painter->setWorldTransform(QTransform());
+    painter->setOpacity(1); // the source is drawn at the object's opacity already
     painter->drawImage(hit->offset, hit->image);
     painter->restore();
 }
