@@ -188,6 +188,9 @@ bool FrameLayer::sameState(const Seen& s, const Leaf& leaf, const Now& now)
            s.clip == leaf.clip && s.unit == leaf.state;
 }
 
+// Memory: at most kKeptLayers device-size images (the one in use included; 3 x 8.3 MB at 1920 x 1080), the states
+// of the objects each holds, and the remembered states of objects out of the drawing (dropped after kRememberFrames
+// frames, all of them past 8192).
 void FrameLayer::keepLayer(Kept&& layer)
 {
     if (kept_.size() + 1 < kKeptLayers) {
