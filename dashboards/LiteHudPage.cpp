@@ -442,7 +442,8 @@ void LiteHudPage::setFlash(std::optional<ShiftStage> stage)
     // is by then.
     if (textsDark_ && s != ShiftStage::Yellow)
         setBehindTextsDark(false);
-    const auto flash = [this, b](const Color& tint) {
+    const auto flash = [this, b](std::size_t look, const Color& tint) {
+        showCarbon(look);
         if (hud_.carbon == nullptr)
             return;
         hud_.carbon->setTint(tint);
@@ -455,14 +456,14 @@ void LiteHudPage::setFlash(std::optional<ShiftStage> stage)
     switch (s) {
     case ShiftStage::Red:
         if (!bgIsRed_ && b > 0) {
-            flash({1, 0, 0, 1});
+            flash(2, {1, 0, 0, 1});
             bgIsRed_ = true;
             bgIsYellow_ = false;
         }
         break;
     case ShiftStage::Yellow:
         if (!bgIsYellow_ && b > 0) {
-            flash({1, 1, 0, 1});
+            flash(1, {1, 1, 0, 1});
             bgIsYellow_ = true;
             bgIsRed_ = false;
             if (b >= 0.6)
@@ -471,14 +472,19 @@ void LiteHudPage::setFlash(std::optional<ShiftStage> stage)
         break;
     case ShiftStage::Normal:
         if (bgIsRed_ || bgIsYellow_) {
-            if (hud_.carbon != nullptr) {
-                hud_.carbon->setTint({1, 1, 1, 1});
-                hud_.carbon->setGraphicsEffect(nullptr);
-            }
+            showCarbon(0);
             bgIsRed_ = bgIsYellow_ = false;
         }
         break;
     }
+}
+
+void LiteHudPage::showCarbon(std::size_t look)
+{
+    for (std::size_t i = 0; i < hud_.carbonLooks.size(); ++i)
+        if (hud_.carbonLooks[i] != nullptr)
+            hud_.carbonLooks[i]->setVisible(i == look);
+    hud_.carbon = hud_.carbonLooks[look];
 }
 
 void LiteHudPage::drawTacho(const Telemetry& t, bool yellow, bool red)

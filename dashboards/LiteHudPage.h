@@ -56,6 +56,8 @@ private:
     /// The lights, the flash and the beep; answers whether the stage is yellow and red (for the tachometer).
     std::pair<bool, bool> drawShift(const Telemetry& t);
     void setFlash(std::optional<ShiftStage> stage);
+    /// Shows one look of the carbon background (0 plain, 1 yellow, 2 red) and makes it `hud_.carbon`.
+    void showCarbon(std::size_t look);
     void drawTacho(const Telemetry& t, bool yellow, bool red);
     void setBehindTextsDark(bool dark);
     void fadeBanner(double alpha, bool hideAtEnd);

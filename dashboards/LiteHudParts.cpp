@@ -99,9 +99,15 @@ LiteHud buildLiteHud(DisplayGroup* parent, const widgets::WidgetContext& ctx, co
 
     // Base layer.
     DisplayGroup* base = h.baseLayer;
-    h.carbon = widgets::addImage(base, ctx, "carbonfibre.png", 960, 640, 0, 0);
-    if (h.carbon != nullptr)
-        h.carbon->setScales(g.STAGE_WIDTH / 960, g.STAGE_HEIGHT / 640);
+    for (std::size_t i = 0; i < h.carbonLooks.size(); ++i) {
+        DisplayImage*& look = h.carbonLooks[i];
+        look = widgets::addImage(base, ctx, "carbonfibre.png", 960, 640, 0, 0);
+        if (look != nullptr) {
+            look->setScales(g.STAGE_WIDTH / 960, g.STAGE_HEIGHT / 640);
+            look->setVisible(i == 0);
+        }
+    }
+    h.carbon = h.carbonLooks[0];
     h.bgFlag = new DisplayRect(h.bannerLayer, 0, -HH + 18, g.STAGE_WIDTH, 36);
     h.bgFlag->setStrokeWidth(1);
     h.bgFlag->setStrokeColor({0.3, 0.3, 0.3, 1});

@@ -48,7 +48,11 @@ struct LiteHud
     platform::DisplayGroup* bannerLayer = nullptr;
 
     // Base layer.
+    /// The carbon background shown: one of `carbonLooks`.
     platform::DisplayImage* carbon = nullptr;
+    /// The background plain and in the yellow and red flash, each tinted and filtered once, shown in turn: a flash
+    /// back and forth changes which one shows, so the display's frame layer finds each look again.
+    std::array<platform::DisplayImage*, 3> carbonLooks{};
     platform::DisplayRect* bgFlag = nullptr;
     platform::DisplayText* flagText = nullptr;
     platform::DisplayImage* config = nullptr;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace velkor::platform {
@@ -51,12 +52,13 @@ void shiftChannels(QImage& image, int add)
 
 BrightnessFilter* BrightnessFilter::apply(DisplayObject& object, double intensity)
 {
-    auto* filter = new BrightnessFilter(intensity);
+    auto* filter = new BrightnessFilter(object, intensity);
     object.setGraphicsEffect(filter);
     return filter;
 }
 
-BrightnessFilter::BrightnessFilter(double intensity) : intensity_(std::clamp(intensity, -1.0, 1.0))
+BrightnessFilter::BrightnessFilter(DisplayObject& object, double intensity)
+    : object_(&object), intensity_(std::clamp(intensity, -1.0, 1.0))
 {}
 
 void BrightnessFilter::setIntensity(double intensity)
@@ -79,33 +81,78 @@ QImage BrightnessFilter::filtered(const QImage& image, double intensity)
 
 void BrightnessFilter::draw(QPainter* painter)
 {
+    // The frame layer holds the object's picture: nothing to draw, or only inside the clip it gives. The object and
+    // its children are drawn whole into the filter's source; the clip applies to what the filter puts on screen.
+    if (object_->isPaintSuppressed())
+        return;
+    const QRegion* clip = object_->paintClip();
+    if (clip == nullptr) {
+        drawFiltered(painter);
+        return;
+    }
+    object_->setPaintClip(nullptr);
+    painter->save();
+    const QTransform world = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    painter->setClipRegion(*clip, Qt::IntersectClip);
+    painter->setWorldTransform(world);
+    drawFiltered(painter);
+    painter->restore();
+    object_->setPaintClip(clip);
+}
+
+void BrightnessFilter::drawFiltered(QPainter* painter)
+{
     if (intensity_ == 0) {
         drawSource(painter);
         return;
     }
-    QPoint offset;
-    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-    if (source.isNull())
-        return;
     const int add = addFor(intensity_);
-    const qint64 key = source.cacheKey();
+    std::vector<std::uint64_t> state;
+    if (object_->childItems().isEmpty()) {
+        const QTransform t = painter->combinedTransform();
+        const QPaintDevice* device = painter->device();
+        state = {object_->contentStamp(), std::uint64_t(device != nullptr ? device->width() : 0),
+                 std::uint64_t(device != nullptr ? device->height() : 0),
+                 std::bit_cast<std::uint64_t>(device != nullptr ? device->devicePixelRatio() : 1.0),
+                 std::bit_cast<std::uint64_t>(painter->opacity())};
+        for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+            state.push_back(std::bit_cast<std::uint64_t>(v));
+    }
     Cached* hit = nullptr;
-    for (Cached& c : cache_)
-        if (!c.image.isNull() && c.sourceKey == key && c.add == add && c.size == source.size())
-            hit = &c;
+    if (!state.empty()) {
+        for (Cached& c : cache_)
+            if (!c.image.isNull() && c.add == add && c.state == state)
+                hit = &c;
+    }
     if (hit == nullptr) {
-        // Replace the entry used longest ago.
-        hit = &*std::min_element(cache_.begin(), cache_.end(),
-                                 [](const Cached& l, const Cached& r) { return l.used < r.used; });
-        hit->sourceKey = key;
-        hit->add = add;
-        hit->size = source.size();
-        hit->image = filtered(source.toImage(), intensity_);
+        QPoint offset;
+        const QPixmap source =
+            sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+        if (source.isNull())
+            return;
+        const qint64 key = source.cacheKey();
+        for (Cached& c : cache_)
+            if (!c.image.isNull() && c.sourceKey == key && c.add == add && c.size == source.size() &&
+                c.offset == offset)
+                hit = &c;
+        if (hit == nullptr) {
+            // Replace the entry used longest ago.
+            hit = &*std::min_element(cache_.begin(), cache_.end(),
+                                     [](const Cached& l, const Cached& r) { return l.used < r.used; });
+            hit->sourceKey = key;
+            hit->add = add;
+            hit->size = source.size();
+            hit->offset = offset;
+            hit->image = filtered(source.toImage(), intensity_);
+        }
+        hit->state = std::move(state);
     }
     hit->used = ++useCount_;
     painter->save();
     painter->setWorldTransform(QTransform());
-    painter->drawImage(offset, hit->image);
+    painter->setOpacity(1); // the source is drawn at the object's opacity already
+    painter->drawImage(hit->offset, hit->image);
     painter->restore();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/DisplayGroup.h"
 
 #include <QGraphicsScene>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -54,8 +55,19 @@ void DisplayObject::setAlpha(double a)
 
 void DisplayObject::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!paintSuppressed_)
+    if (paintSuppressed_)
+        return;
+    if (paintClip_ == nullptr) {
         draw(painter);
+        return;
+    }
+    painter->save();
+    const QTransform world = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    painter->setClipRegion(*paintClip_, Qt::IntersectClip);
+    painter->setWorldTransform(world);
+    draw(painter);
+    painter->restore();
 }
 
 void DisplayObject::contentChanged()

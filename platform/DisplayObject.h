@@ -4,6 +4,7 @@
 #include "platform/TouchEvent.h"
 
 #include <QGraphicsObject>
+#include <QRegion>
 
 #include <cstdint>
 
@@ -89,6 +90,10 @@ public:
     /// Set by the stage's frame layer for the duration of one drawing pass.
     void setPaintSuppressed(bool suppressed) { paintSuppressed_ = suppressed; }
     bool isPaintSuppressed() const { return paintSuppressed_; }
+    /// Set by the stage's frame layer for one drawing pass: when not null the object draws only inside this region
+    /// (logical pixels of the paint device, the painter's world transform left out). The region outlives the pass.
+    void setPaintClip(const QRegion* logical) { paintClip_ = logical; }
+    const QRegion* paintClip() const { return paintClip_; }
 
 protected:
     /// The object's own drawing, in its own coordinates.
@@ -105,6 +110,7 @@ private:
     bool hitTestable_ = false;
     bool removed_ = false;
     bool paintSuppressed_ = false;
+    const QRegion* paintClip_ = nullptr;
     std::uint64_t contentStamp_;
     ListenerList<bool(TouchEvent&)> touchListeners_;
 };

@@ -29,14 +29,17 @@ struct FrameTarget
 
 /// The static layer of the stage: every display object that has not changed for a few frames is drawn once into an
 /// opaque image of the device's size (over the black background), and each frame copies that image as its
-/// background and draws only the other objects over it. An object joins the layer only when no object drawn live
-/// below it overlaps it, so the stacking order is kept; an object that changes (content, place, turn, scale,
-/// opacity, visibility, clip or stacking) leaves the layer at once and the layer is made again where it was. The
-/// pixels are the same as drawing every object every frame.
+/// background and draws only the other objects over it. Where an object of the layer lies above an object drawn live
+/// and overlaps it, the frame draws that part again whole: black, then every object there in stacking order, the
+/// layer's objects clipped to it; so an unchanged object over a changing one (a frame over a scrolling list, a cap
+/// over a needle) stays in the layer everywhere else. An object with a brightness filter is held as one picture with
+/// its children. An object that changes (content, place, turn, scale, opacity, visibility, clip, filter or stacking)
+/// leaves the layer at once and the layer is made again where it was. The pixels are the same as drawing every
+/// object every frame.
 ///
 /// One frame: beginFrame() (sorts the objects, re-makes the layer through the given callback, which draws the
 /// stage as usual while only the layer's objects paint), the frame's own drawing (the stage's background is
-/// drawBackground(); layer objects do not paint), endFrame().
+/// drawBackground(); layer objects do not paint, or paint only where the frame is drawn again), endFrame().
 class FrameLayer
 {
 public:
@@ -69,15 +72,24 @@ public:
         int fullRebuilds = 0;    ///< layers made whole
         int partialRebuilds = 0; ///< layers made again inside the changed rectangles only
         int members = 0;         ///< objects held by the layer in the last frame
-        int live = 0;            ///< objects drawn live in the last frame
+        int live = 0;            ///< objects drawn live in the last frame (also those of the layer over them)
         QRegion lastRemade;      ///< device pixels made again in the last frame
+        QRegion lastRedrawn;     ///< logical pixels the last frame drew again whole over the layer
+        int reused = 0;          ///< frames that took up a kept layer again
+        int kept = 0;            ///< layers kept besides the one in use
     };
     const Stats& stats() const { return stats_; }
-    /// Whether `object` was held by the layer in the last frame.
+    /// Whether `object` was held by the layer in the last frame (and not drawn again over an object drawn live).
     bool holds(const DisplayObject* object) const;
 
-    /// Frames an object must stay unchanged before it joins the layer.
+    /// Frames an object must stay unchanged before it joins the layer (frames it is hidden do not count against it:
+    /// one shown again as it was joins at once).
     static constexpr std::uint64_t kQuietFrames = 2;
+    /// Layers kept at most, the one in use included: a layer made whole is kept for a while, and a frame whose
+    /// objects match a kept layer better takes it up again (a background that flashes between a few looks).
+    static constexpr std::size_t kKeptLayers = 3;
+    /// Frames the state of an object out of the drawing is remembered.
+    static constexpr std::uint64_t kRememberFrames = 1024;
 
 private:
     enum class Pass
@@ -96,23 +108,54 @@ private:
         std::uint64_t stamp = 0;
         std::uint64_t lastChange = 0;
         std::uint64_t visited = 0;
-        QRect rect; ///< device pixels it may touch
+        std::vector<std::uint64_t> unit; ///< the state of a filtered object's effect and children
+        QRect rect;                      ///< device pixels it may touch
         int rank = 0;
         bool member = false;
+        bool covering = false; ///< in the layer but over an object drawn live
+    };
+
+    /// A layer not in use: its image and the state of each object it holds.
+    struct Kept
+    {
+        QImage image;
+        std::unordered_map<const DisplayObject*, Seen> members;
+        std::uint64_t used = 0;
+    };
+
+    /// What an object of this frame is: its place, box, opacity, content and the device pixels it may touch.
+    struct Now
+    {
+        QTransform transform;
+        QRectF bounds;
+        double opacity = 1;
+        std::uint64_t stamp = 0;
+        QRect rect;
     };
 
     struct Leaf
     {
         DisplayObject* object;
         QRect clip;
+        bool unit = false; ///< drawn as one picture with its children (a filter)
+        std::vector<std::uint64_t> state;
+        QRectF bounds; ///< a unit's own and children's rectangle
     };
 
     /// Collects the drawn objects in painting order; false when the tree holds something the layer cannot keep
     /// (an item that is not a display object, or a graphics effect).
     bool collect(QGraphicsItem* item, const QRect& clip, const QTransform& toDevice);
-    void suppress(bool members);
+    /// The layer pass: only the layer's objects paint.
+    void paintMembersOnly();
+    /// The frame's pass: live objects paint, the layer's objects only inside the region drawn again.
+    void paintLiveAndRedrawn();
     void clearSuppression();
     void dropLayer();
+    /// Takes up the kept layer that matches this frame's objects better than the one in use, if any; otherwise,
+    /// when most of the layer in use no longer matches, notes its members so that it can be kept.
+    void pickKeptLayer(const std::vector<Now>& now, const QRect& screen);
+    void keepLayer(Kept&& layer);
+    static bool sameState(const Seen& s, const Leaf& leaf, const Now& now);
 
     DisplayGroup& root_;
     bool enabled_ = true;
@@ -120,7 +163,12 @@ private:
     std::uint64_t frame_ = 0;
     QImage layer_;
     FrameTarget layerTarget_;
+    QRegion redrawn_;       ///< logical pixels this frame draws again whole
+    QRegion redrawnDevice_; ///< device pixels they may cover
     std::unordered_map<const DisplayObject*, Seen> seen_;
+    std::unordered_map<const DisplayObject*, Seen> gone_; ///< objects out of the drawing lately (keys never read)
+    std::vector<Kept> kept_;
+    std::unordered_map<const DisplayObject*, Seen> stale_; ///< the members of the layer in use, before this frame
     std::vector<Leaf> leaves_;
     Stats stats_;
 };

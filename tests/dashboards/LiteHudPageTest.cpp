@@ -266,8 +266,20 @@ TEST_F(LiteHudPageTest, ShiftLightsFlashAndBeep)
     EXPECT_EQ(hud().shiftLights[10]->frame(), 3);
     EXPECT_TRUE(same(hud().carbon->tint(), {1, 0, 0, 1}));
     EXPECT_TRUE(page().bgIsRed());
+    // Each look of the background is its own image, the one shown alone: a flash back and forth changes only which.
+    const auto shownLooks = [this] {
+        int shown = 0;
+        for (const platform::DisplayImage* look : hud().carbonLooks)
+            shown += look != nullptr && look->isVisible() ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(shownLooks(), 1);
+    EXPECT_EQ(hud().carbon, hud().carbonLooks[2]);
+    EXPECT_TRUE(hud().carbon->isVisible());
     model().rpm = 1000;
     step(1);
+    EXPECT_EQ(shownLooks(), 1);
+    EXPECT_EQ(hud().carbon, hud().carbonLooks[0]);
     EXPECT_EQ(filter(), nullptr);
     EXPECT_FALSE(page().bgIsRed() || page().bgIsYellow());
 

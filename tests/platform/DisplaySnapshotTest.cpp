@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <algorithm>
 
 namespace velkor::platform {
@@ -108,6 +111,39 @@ TEST(BrightnessFilter, ShowsTheCurrentSourceAndStrengthAcrossItsCache)
         filter->setIntensity(-0.25);
         EXPECT_EQ(stage.pixel(0, 0).red(), 0);
         EXPECT_NEAR(stage.pixel(0, 0).blue(), 64, 3);
+    }
+}
+
+TEST(BrightnessFilter, AnObjectWithoutChildrenShowsItsPresentLookAfterEachChangeAndWhenShownAgain)
+{
+    // Found again by its state, never by an older one: each change (content, strength, place, opacity, hidden and
+    // shown, changed while hidden) shows.
+    TestStage stage;
+    auto* rect = new DisplayRect(stage.root, 0, 0, 40, 40);
+    rect->setFillColor(Color::grey(0.5));
+    BrightnessFilter* filter = BrightnessFilter::apply(*rect, 0.25);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> apply;
+        int red; ///< at the origin
+    };
+    const std::vector<Step> steps = {
+        {"first", [] {}, 192},
+        {"again", [] {}, 192},
+        {"stronger", [&] { filter->setIntensity(0.5); }, 255},
+        {"back", [&] { filter->setIntensity(0.25); }, 192},
+        {"darker fill", [&] { rect->setFillColor(Color::grey(0.25)); }, 128},
+        {"hidden", [&] { rect->setVisible(false); }, 0},
+        {"changed while hidden", [&] { rect->setFillColor(Color::grey(0.5)); }, 0},
+        {"shown", [&] { rect->setVisible(true); }, 192},
+        {"moved away", [&] { rect->setPosition(60, 0); }, 0},
+        {"moved back", [&] { rect->setPosition(0, 0); }, 192},
+        {"half opacity", [&] { rect->setAlpha(0.5); }, 96}, // once, not again over its own source
+    };
+    for (const Step& s : steps) {
+        s.apply();
+        EXPECT_NEAR(stage.pixel(0, 0).red(), s.red, 3) << s.name;
     }
 }
 

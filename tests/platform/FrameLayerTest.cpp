@@ -1,8 +1,10 @@
 // The stage's frame layer: frames drawn over the cached layer of unchanged objects are the same, pixel for pixel, as
 // frames that draw every object, and a change to an object the layer holds (tint, text, visibility, position,
-// turn, opacity, stacking, removal) takes it out of the layer at once, so nothing stale is ever shown.
+// turn, opacity, stacking, removal, filter) takes it out of the layer at once, so nothing stale is ever shown. An
+// unchanged object over a live one stays in the layer, drawn again only where they overlap.
 
 #include "DisplayRenderSupport.h"
+#include "platform/BrightnessFilter.h"
 #include "platform/DisplayCircle.h"
 #include "platform/DisplayContainer.h"
 #include "platform/DisplayContext.h"
@@ -62,7 +64,8 @@ protected:
 
     QImage draw(bool throughLayer)
     {
-        QImage image(960, 640, QImage::Format_ARGB32_Premultiplied);
+        QImage image(qRound(960 * ratio), qRound(640 * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
         image.fill(Qt::red); // every frame fills its whole background
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
@@ -93,6 +96,8 @@ protected:
             frameMatches("settling");
     }
 
+    /// The pixel ratio of the image frames are drawn into.
+    double ratio = 1;
     QTemporaryDir dir;
     Stage stage;
     std::unique_ptr<DisplayContext> display;
@@ -223,13 +228,15 @@ TEST_F(FrameLayerTest, AChangeToAnObjectOfTheLayerTakesItOutAtOnce)
         frameMatches(std::string("right after: ") + c.name);
         const FrameLayer& layer = stage.frameLayer();
         const bool remade = !layer.stats().lastRemade.isEmpty();
-        if (changed != nullptr) {
+        if (std::string(c.name) == "shown") {
+            // Shown again as it was: back in the layer at once, the layer made again where it shows.
+            EXPECT_TRUE(layer.holds(changed));
+            EXPECT_TRUE((QRegion(795, 515, 50, 50) - layer.stats().lastRemade).isEmpty());
+        } else if (changed != nullptr) {
             // Out of the layer, or (a change of stacking) the layer made again in the new order.
             EXPECT_TRUE(!layer.holds(changed) || layer.stats().lastRemade == QRegion(0, 0, 960, 640));
         }
-        if (std::string(c.name) != "shown") {
-            EXPECT_TRUE(remade) << "the layer is made again where the object was";
-        }
+        EXPECT_TRUE(remade) << "the layer is made again where the object was";
         settle();
         if (changed != nullptr) {
             EXPECT_TRUE(layer.holds(changed)) << "back in the layer once unchanged";
@@ -237,6 +244,156 @@ TEST_F(FrameLayerTest, AChangeToAnObjectOfTheLayerTakesItOutAtOnce)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frameMatches("after the removed object is gone");
+}
+
+TEST_F(FrameLayerTest, AnUnchangedObjectOverALiveOneStaysInTheLayerDrawnAgainOnlyWhereTheyOverlap)
+{
+    // A scrolling list in its clip, a frame around it and a header over the top of it (as a chart under a page
+    // header), at each pixel ratio.
+    auto* rim = new DisplayRect(&stage.sceneLayer(), 300, 520, 210, 70);
+    rim->setFillColor({0, 0, 0, 0});
+    rim->setStrokeColor({0.9, 0.9, 0.9, 0.8});
+    rim->setStrokeWidth(3);
+    auto* header = new DisplayRect(&stage.sceneLayer(), 300, 490, 260, 20);
+    header->setFillColor({0.1, 0.4, 0.8, 0.6});
+    for (const double r : {1.0, 2.0}) {
+        SCOPED_TRACE(r);
+        ratio = r;
+        settle();
+        const FrameLayer& layer = stage.frameLayer();
+        const int full = layer.stats().fullRebuilds;
+        for (int i = 0; i < 8; ++i) {
+            scroller->setPosition(31 - i * 9, 0);
+            if (i == 5)
+                rim->setStrokeColor({1, 0.2, 0.2, 1}); // a change over the live list shows at once
+            frameMatches("scrolled " + std::to_string(i));
+            EXPECT_FALSE(layer.holds(scroller));
+            if (i < 5 || i > 5 + int(FrameLayer::kQuietFrames)) {
+                EXPECT_FALSE(layer.holds(rim)) << "drawn again over the list";
+                EXPECT_LE(layer.stats().live, 3) << "the list, and the rim and header where they cover it";
+                EXPECT_TRUE(layer.holds(background));
+                EXPECT_TRUE(layer.holds(badge)) << "above the list, elsewhere";
+                EXPECT_TRUE(layer.holds(label));
+                // Only the overlap, inside the list's clip, is drawn again.
+                const QRect again = layer.stats().lastRedrawn.boundingRect();
+                EXPECT_FALSE(again.isEmpty());
+                EXPECT_TRUE(QRect(198, 488, 204, 64).contains(again))
+                    << again.x() << "," << again.y() << " " << again.width() << "x" << again.height();
+            }
+        }
+        EXPECT_EQ(layer.stats().fullRebuilds, full) << "the list scrolls over the layer";
+    }
+}
+
+TEST_F(FrameLayerTest, AFilteredObjectIsHeldWholeAndEachChangeOfItShows)
+{
+    // A filtered group with children over the needle, which turns under it on some frames.
+    auto* lit = new DisplayGroup(&stage.sceneLayer());
+    lit->setPosition(650, 300);
+    auto* plate = new DisplayRect(lit, 0, 0, 150, 60);
+    plate->setFillColor({0.5, 0.2, 0.2, 0.7});
+    auto* value = new DisplayText(lit, *display, "8000", Font::systemBold(), 30);
+    BrightnessFilter* filter = BrightnessFilter::apply(*lit, 0.4);
+    const FrameLayer& layer = stage.frameLayer();
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"brighter", [&] { filter->setIntensity(0.6); }},
+        {"child's text", [&] { value->setText("8500"); }},
+        {"child moved", [&] { plate->setPosition(10, 5); }},
+        {"child hidden", [&] { value->setVisible(false); }},
+        {"child shown", [&] { value->setVisible(true); }},
+        {"darker", [&] { filter->setIntensity(-0.3); }},
+        {"no change at all", [] {}},
+        {"strength 0", [&] { filter->setIntensity(0); }},
+        {"group moved", [&] { lit->setPosition(640, 310); }},
+    };
+    for (const double r : {1.0, 2.0}) {
+        SCOPED_TRACE(r);
+        ratio = r;
+        settle();
+        EXPECT_TRUE(layer.holds(lit));
+        EXPECT_EQ(layer.stats().live, 0);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.name);
+            c.apply();
+            frameMatches(std::string("right after: ") + c.name);
+            EXPECT_EQ(layer.holds(lit), std::string(c.name) == "no change at all");
+            settle();
+            EXPECT_TRUE(layer.holds(lit)) << "back in the layer once unchanged";
+            // The needle turns under it: the held picture is drawn again over it, clipped.
+            for (int i = 0; i < 3; ++i) {
+                needle->setRotation(i * 29);
+                frameMatches("needle under the filter");
+            }
+            EXPECT_FALSE(layer.stats().lastRedrawn.isEmpty());
+            settle();
+        }
+        filter->setIntensity(0.4);
+        value->setText("8000");
+        plate->setPosition(0, 0);
+        lit->setPosition(650, 300);
+    }
+    lit->setGraphicsEffect(nullptr);
+    frameMatches("filter gone");
+    EXPECT_FALSE(layer.holds(lit));
+}
+
+TEST_F(FrameLayerTest, ABackgroundFlashingBetweenAFewLooksIsServedFromKeptLayers)
+{
+    // Three looks of a full-screen background (plain, and two tinted and filtered copies shown in turn), with the
+    // needle turning and a label over it.
+    std::vector<DisplayImage*> looks;
+    for (const Color& tint : {Color{1, 1, 1, 1}, Color{1, 1, 0, 1}, Color{1, 0, 0, 1}}) {
+        DisplayImage* look = DisplayImage::create(&stage.sceneLayer(), *display, "panel.png", 960, 640);
+        look->setPosition(480, 320);
+        look->setTint(tint);
+        look->toBack();
+        if (looks.size() > 0)
+            BrightnessFilter::apply(*look, 0.4);
+        looks.push_back(look);
+    }
+    const auto show = [&looks](std::size_t shown) {
+        for (std::size_t i = 0; i < looks.size(); ++i)
+            looks[i]->setVisible(i == shown);
+    };
+    show(0);
+    settle();
+    const FrameLayer& layer = stage.frameLayer();
+    // Plain, yellow, red, yellow, red ...: after the first few frames no frame makes the layer whole again.
+    int full = 0;
+    int reused = 0;
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        show(i == 0 ? 0 : 1 + i % 2);
+        needle->setRotation(i * 13);
+        if (i == 9)
+            label->setText("Oil 101"); // held in the kept layers too: each one shows the new text
+        frameMatches("flash " + std::to_string(i));
+        if (i == 5) {
+            full = layer.stats().fullRebuilds;
+            reused = layer.stats().reused;
+        }
+        EXPECT_LE(layer.stats().kept + 1, int(FrameLayer::kKeptLayers));
+    }
+    EXPECT_EQ(layer.stats().fullRebuilds, full);
+    EXPECT_GE(layer.stats().reused, reused + 8);
+    EXPECT_TRUE(layer.holds(looks[2]));
+    EXPECT_TRUE(layer.holds(label));
+
+    // A change of the look in a kept layer (its filter's strength) shows at once.
+    looks[1]->graphicsEffect()->setEnabled(true);
+    dynamic_cast<BrightnessFilter*>(looks[1]->graphicsEffect())->setIntensity(0.2);
+    show(1);
+    frameMatches("yellow, weaker");
+    EXPECT_FALSE(layer.holds(looks[1]));
+    show(2);
+    frameMatches("red after the change");
+    show(1);
+    frameMatches("yellow again");
 }
 
 TEST_F(FrameLayerTest, OffDrawsEverythingEveryFrame)

@@ -3,6 +3,7 @@
 
 #include "PlatformFixture.h"
 
+#include "platform/BrightnessFilter.h"
 #include "platform/DisplayCircle.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayRect.h"
@@ -76,6 +77,63 @@ TEST(StageWindowLayer, EachPaintOverTheLayerMatchesTheStageDrawnWhole)
     }
     EXPECT_TRUE(core.stage.frameLayer().holds(dial));
     EXPECT_FALSE(core.stage.frameLayer().holds(needle));
+}
+
+TEST(StageWindowLayer, ObjectsOfTheLayerOverLiveOnesAreDrawnAgainWhereTheyOverlapInEachPaint)
+{
+    test::PlatformCore core;
+    StageWindow window(core.stage, core.input);
+    window.resize(960, 640);
+    window.show();
+    const DisplayContext display;
+    DisplayGroup& g = core.stage.sceneLayer();
+    auto* back = new DisplayRect(&g, 480, 320, 900, 600);
+    back->setFillColor({0.15, 0.2, 0.25, 1});
+    auto* needle = new DisplayRect(&g, 600, 300, 110, 6);
+    needle->setAnchor(0, 0.5);
+    needle->setFillColor({1, 0.2, 0.1, 1});
+    auto* cap = new DisplayCircle(&g, 600, 300, 16); // over the needle
+    cap->setFillColor({0.8, 0.8, 0.8, 0.9});
+    auto* speed = new DisplayText(&g, display, "0", Font::systemBold(), 90);
+    speed->setPosition(300, 300);
+    auto* glass = new DisplayGroup(&g); // a filtered pane over the changing speed
+    auto* pane = new DisplayRect(glass, 300, 300, 220, 60);
+    pane->setFillColor({0.3, 0.6, 0.9, 0.35});
+    BrightnessFilter::apply(*glass, 0.2);
+
+    const auto paint = [] {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    };
+    window.viewport()->repaint();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        needle->setRotation(i * 31);
+        speed->setText(QString::number(200 + i * 3));
+        if (i == 6)
+            cap->setFillColor({1, 1, 0, 0.9}); // over the live needle, changed
+        paint();
+        auto* backing = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        ASSERT_NE(backing, nullptr);
+        const QImage shown = backing->convertToFormat(QImage::Format_RGB32);
+        QImage expected(960, 640, QImage::Format_RGB32);
+        QPainter painter(&expected);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        core.stage.graphicsScene().render(&painter, QRectF(0, 0, 960, 640), core.stage.screenRect());
+        painter.end();
+        ASSERT_EQ(shown.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        ASSERT_EQ(differing, 0);
+    }
+    const FrameLayer& layer = core.stage.frameLayer();
+    EXPECT_FALSE(layer.stats().lastRedrawn.isEmpty());
+    EXPECT_TRUE(layer.holds(back));
+    EXPECT_FALSE(layer.holds(cap)) << "drawn again over the needle";
+    EXPECT_FALSE(layer.holds(glass)) << "drawn again over the speed";
 }
 
 } // namespace
