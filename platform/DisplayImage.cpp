@@ -199,6 +199,35 @@ QRectF DisplayImage::paintedRect() const
            b;
 }
 
+namespace {
+
+/// The smallest rectangle holding every pixel of `image` that is not fully transparent (premultiplied pixels).
+QRect visiblePixels(const QImage& image)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return image.rect();
+    QRect visible;
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < width; ++x) {
+            if (line[x] != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            visible |= QRect(first, y, last - first + 1, 1);
+    }
+    return visible;
+}
+
+} // namespace
+
 void DisplayImage::draw(QPainter* painter)
 {
     // The composed image is drawn once at the size, turn and mirroring it covers on the device and then copied as
@@ -222,35 +251,56 @@ void DisplayImage::draw(QPainter* painter)
     }
     if (deviceImage_.isNull() || deviceLinear_ != linear) {
         const QImage& image = composedImage();
-        if (!straight && deviceImage_.size() == size && !deviceImage_.isNull() &&
-            deviceImage_.constBits() != image.constBits())
+        if (!straight && !deviceImage_.isNull() && deviceImage_.constBits() != image.constBits())
             spare_ = std::move(deviceImage_);
+        deviceOffset_ = QPoint(0, 0);
         if (straight) {
             deviceImage_ =
                 image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             if (linear.m11() < 0 || linear.m22() < 0)
                 deviceImage_ = deviceImage_.mirrored(linear.m11() < 0, linear.m22() < 0);
+            deviceVisible_ = visiblePixels(deviceImage_);
         } else {
-            // A needle turns on every update: its pixels are drawn again into the same buffer.
-            if (spare_.size() != size || spare_.format() != QImage::Format_ARGB32_Premultiplied)
-                spare_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
+            // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
+            // box it covers; its pixels are drawn again into the same buffer each time. (Qt may hand a tall turn to its
+            // threads; clipping it into bands moves some filtered pixels by a level, so it is drawn in one go.)
+            QRect source = image.rect();
+            if (!opaque_.isNull())
+                source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
+            const QRectF b = box();
+            const double sx = b.width() / image.width();
+            const double sy = b.height() / image.height();
+            const QRectF sourceBox(b.left() + source.left() * sx, b.top() + source.top() * sy, source.width() * sx,
+                                   source.height() * sy);
+            const QRect area =
+                linear.mapRect(sourceBox).translated(-linearBox.topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1) &
+                QRect(QPoint(0, 0), size);
+            if (spare_.size() != area.size() || spare_.format() != QImage::Format_ARGB32_Premultiplied)
+                spare_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
             deviceImage_ = std::move(spare_);
             spare_ = QImage();
             deviceImage_.setDevicePixelRatio(1);
             deviceImage_.fill(Qt::transparent);
+            deviceOffset_ = area.topLeft();
             QPainter p(&deviceImage_);
             p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
-            p.drawImage(box(), image);
+            p.setTransform(linear *
+                           QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top()));
+            p.drawImage(sourceBox, image, source);
+            deviceVisible_ = QRect(QPoint(0, 0), area.size());
         }
         deviceImage_.setDevicePixelRatio(ratio);
         deviceLinear_ = linear;
     }
+    if (deviceVisible_.isEmpty())
+        return;
     const QPointF at = toDevice.mapRect(box()).topLeft();
+    const QPoint origin = QPoint(qRound(at.x()), qRound(at.y())) + deviceOffset_ + deviceVisible_.topLeft();
     painter->save();
     painter->resetTransform();
-    drawImageInBands(*painter, QPointF(qRound(at.x()) / ratio, qRound(at.y()) / ratio), deviceImage_,
-                     deviceImage_.rect());
+    // Fully transparent pixels leave the device as it is: only the visible ones are blended.
+    drawImageInBands(*painter, QPointF(origin.x() / ratio, origin.y() / ratio), deviceImage_, deviceVisible_);
     painter->restore();
 }
 
