@@ -38,6 +38,7 @@ void DisplayText::setFont(const Font& font)
         return;
     font_ = font;
     baseFont_ = display_.font(font_, kBasePixels);
+    cache_.clear();
     relayout();
 }
 
@@ -46,6 +47,7 @@ void DisplayText::setSize(double size)
     if (std::max(0.0, size) == size_)
         return;
     size_ = std::max(0.0, size);
+    cache_.clear();
     relayout();
 }
 
@@ -149,15 +151,29 @@ void DisplayText::draw(QPainter* painter)
         return;
     const double k = size_ / kBasePixels;
     const QRectF b = box();
-    painter->save();
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->translate(b.topLeft());
-    painter->scale(k, k);
-    painter->setFont(baseFont_);
-    painter->setPen(color_.toQColor());
-    painter->drawText(QRectF(0, 0, b.width() / k, b.height() / k + kBasePixels), flags(), text_);
-    painter->restore();
+    TextImageCache::Line line{text_,
+                              baseFont_,
+                              flags(),
+                              QRectF(0, 0, b.width() / k, b.height() / k + kBasePixels),
+                              QTransform::fromTranslate(b.left(), b.top()).scale(k, k),
+                              color_.toQColor()};
+    if (!cache_.draw(*painter, line, [this](QPainter& p) { drawDirect(p); }))
+        drawDirect(*painter);
+}
+
+void DisplayText::drawDirect(QPainter& painter) const
+{
+    const double k = size_ / kBasePixels;
+    const QRectF b = box();
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(b.topLeft());
+    painter.scale(k, k);
+    painter.setFont(baseFont_);
+    painter.setPen(color_.toQColor());
+    painter.drawText(QRectF(0, 0, b.width() / k, b.height() / k + kBasePixels), flags(), text_);
+    painter.restore();
 }
 
 } // namespace velkor::platform

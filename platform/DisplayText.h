@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 #include "platform/DisplayObject.h"
 #include "platform/Font.h"
+#include "platform/TextImageCache.h"
 
 #include <QFont>
 #include <QString>
@@ -61,10 +62,14 @@ public:
     QRectF boundingRect() const override;
     QRectF paintedRect() const override;
 
+    /// The pictures of this text's glyphs kept for large sizes (for tests and measurements).
+    const TextImageCache& imageCache() const { return cache_; }
+
 protected:
     void draw(QPainter* painter) override;
 
 private:
+    void drawDirect(QPainter& painter) const;
     void relayout();
     int flags() const;
     QRectF box() const { return anchor_.box(contentWidth(), contentHeight()); }
@@ -84,6 +89,8 @@ private:
     double naturalWidth_ = 0;
     double contentHeight_ = 0;
     QRectF ink_; ///< the glyphs' own box on one line, in base-font pixels from the top left of the layout
+    // Large glyphs are drawn from pictures made once (Qt would rasterise their outlines on every frame).
+    TextImageCache cache_;
 };
 
 } // namespace velkor::platform
