@@ -10,9 +10,12 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTouchEvent>
+#include <QtMath>
 
 namespace velkor::platform {
 namespace {
@@ -109,17 +112,67 @@ bool StageWindow::event(QEvent* event)
         // The scene is drawn with the view's own transform (the source mapped onto itself adds none), so every
         // object lands on the pixels the view's paint gives it.
         QPainter painter(&image);
-        if (!region.isEmpty())
-            painter.setClipRegion(region);
         painter.setRenderHints(renderHints());
         const QTransform view = viewportTransform();
-        painter.setWorldTransform(view);
-        const QRectF all = view.inverted().mapRect(QRectF(viewport()->rect()));
-        scene()->render(&painter, all, all, Qt::IgnoreAspectRatio);
+        const QTransform toContent = view.inverted();
+        if (region.rectCount() <= 1) {
+            if (!region.isEmpty())
+                painter.setClipRegion(region);
+            painter.setWorldTransform(view);
+            const QRectF all = toContent.mapRect(QRectF(viewport()->rect()));
+            scene()->render(&painter, all, all, Qt::IgnoreAspectRatio);
+            return;
+        }
+        // Rectangle by rectangle, as the window's own paint (a clip of many rectangles sends Qt's blends to its
+        // threads); each pass draws the objects within two pixels of its rectangle, as the view counts them.
+        for (const QRect& rect : region) {
+            painter.resetTransform();
+            painter.setClipRect(rect);
+            painter.setWorldTransform(view);
+            const QRectF area = toContent.mapRect(QRectF(rect.adjusted(-2, -2, 2, 2)));
+            scene()->render(&painter, area, area, Qt::IgnoreAspectRatio);
+        }
     });
     const bool handled = QGraphicsView::event(event);
     layer.endFrame();
     return handled;
+}
+
+void StageWindow::paintEvent(QPaintEvent* event)
+{
+    // A changed region of many rectangles is painted one rectangle at a time: under a clip of many rectangles Qt's
+    // raster engine blends every image and picture span by span and hands the long span lists to its thread pool,
+    // under one rectangle it copies rows on this thread. Each pass is the view's own painting of one rectangle (so
+    // the view keeps its record of where it drew each object) with the device's clip narrowed to that rectangle.
+    const QRegion& region = event->region();
+    QPaintEngine* engine = nullptr;
+    if (region.rectCount() > 1) {
+        // The engine of the window's backing image, which every painter of this paint event draws through.
+        QPainter probe(viewport());
+        engine = probe.paintEngine();
+    }
+    const double ratio = viewport()->devicePixelRatioF();
+    const auto toDevice = [ratio](const QRect& r) {
+        return QRect(QPoint(qFloor(r.left() * ratio), qFloor(r.top() * ratio)),
+                     QPoint(qCeil((r.right() + 1) * ratio) - 1, qCeil((r.bottom() + 1) * ratio) - 1));
+    };
+    QRegion deviceRegion;
+    for (const QRect& r : region)
+        deviceRegion += toDevice(r);
+    // Only where the device's clip is the region itself (the viewport at the window's corner, nothing else of the
+    // window painted with it).
+    if (region.rectCount() <= 1 || engine == nullptr || engine->systemClip() != deviceRegion ||
+        viewport()->mapTo(window(), QPoint(0, 0)) != QPoint(0, 0)) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    const QRegion whole = engine->systemClip();
+    for (const QRect& rect : region) {
+        engine->setSystemClip(QRegion(toDevice(rect)));
+        QPaintEvent part(rect);
+        QGraphicsView::paintEvent(&part);
+    }
+    engine->setSystemClip(whole);
 }
 
 void StageWindow::resizeEvent(QResizeEvent* event)
