@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QString>
 
+#include <vector>
+
 namespace velkor::platform {
 
 class DisplayContext;
@@ -89,6 +91,17 @@ private:
     double naturalWidth_ = 0;
     double contentHeight_ = 0;
     QRectF ink_; ///< the glyphs' own box on one line, in base-font pixels from the top left of the layout
+    struct Measure
+    {
+        QString text;
+        int flags;
+        double wrapWidth; ///< base-font pixels, 0 for one line
+        double naturalWidth;
+        QRectF ink;
+        double height; ///< base-font pixels
+    };
+    static constexpr std::size_t kKeptMeasures = 24;
+    std::vector<Measure> measures_; ///< of the texts shown last, in base-font pixels
     // Large glyphs are drawn from pictures made once (Qt would rasterise their outlines on every frame).
     TextImageCache cache_;
 };

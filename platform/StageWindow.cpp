@@ -15,7 +15,10 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTouchEvent>
+
 #include <QtMath>
+#include <cstdint>
+#include <vector>
 
 namespace velkor::platform {
 namespace {
@@ -24,6 +27,29 @@ bool fromTouchScreen(const QMouseEvent* event)
 {
     const QPointingDevice* device = event->pointingDevice();
     return device && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+/// The rectangles of `region` with those that lie close together merged into their bounding rectangle, as long as it
+/// adds few pixels: a region splits every overlap of two changed objects into bands, and each rectangle painted on
+/// its own draws every object it touches again.
+std::vector<QRect> paintRects(const QRegion& region)
+{
+    std::vector<QRect> rects(region.begin(), region.end());
+    const auto area = [](const QRect& r) { return std::int64_t(r.width()) * r.height(); };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const QRect both = rects[i] | rects[j];
+                if (area(both) <= area(rects[i]) + area(rects[j]) + 2048) {
+                    rects[i] = both;
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+        }
+    }
+    return rects;
 }
 
 } // namespace
@@ -125,7 +151,7 @@ bool StageWindow::event(QEvent* event)
         }
         // Rectangle by rectangle, as the window's own paint (a clip of many rectangles sends Qt's blends to its
         // threads); each pass draws the objects within two pixels of its rectangle, as the view counts them.
-        for (const QRect& rect : region) {
+        for (const QRect& rect : paintRects(region)) {
             painter.resetTransform();
             painter.setClipRect(rect);
             painter.setWorldTransform(view);
@@ -167,7 +193,7 @@ void StageWindow::paintEvent(QPaintEvent* event)
         return;
     }
     const QRegion whole = engine->systemClip();
-    for (const QRect& rect : region) {
+    for (const QRect& rect : paintRects(region)) {
         engine->setSystemClip(QRegion(toDevice(rect)));
         QPaintEvent part(rect);
         QGraphicsView::paintEvent(&part);

@@ -62,12 +62,11 @@ void TextImageCache::clear()
 bool TextImageCache::layOut(const Line& line)
 {
     const bool wraps = (line.flags & Qt::TextWordWrap) != 0;
-    const QString fontKey = line.font.key();
-    if (line.text == laidText_ && fontKey == laidFont_ && line.flags == laidFlags_ &&
+    if (line.text == laidText_ && line.font == laidFont_ && line.flags == laidFlags_ &&
         (!wraps || line.rect.width() == laidWidth_))
         return laidOk_;
     laidText_ = line.text;
-    laidFont_ = fontKey;
+    laidFont_ = line.font;
     laidFlags_ = line.flags;
     laidWidth_ = line.rect.width();
     laidOk_ = false;

@@ -89,7 +89,7 @@ private:
 
     // The layout of the last line drawn.
     QString laidText_;
-    QString laidFont_;
+    QFont laidFont_;
     int laidFlags_ = 0;
     double laidWidth_ = -1;
     bool laidOk_ = false;
