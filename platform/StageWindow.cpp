@@ -16,7 +16,6 @@
 #include <QPointingDevice>
 #include <QTouchEvent>
 
-#include <QtMath>
 #include <cstdint>
 #include <vector>
 
@@ -170,31 +169,23 @@ void StageWindow::paintEvent(QPaintEvent* event)
     // raster engine blends every image and picture span by span and hands the long span lists to its thread pool,
     // under one rectangle it copies rows on this thread. Each pass is the view's own painting of one rectangle (so
     // the view keeps its record of where it drew each object) with the device's clip narrowed to that rectangle.
+    // Only on a device of pixel ratio 1 whose clip is the region itself (the viewport at the window's corner, nothing
+    // else of the window painted with it); elsewhere Qt maps the device's clip further and the view paints as usual.
     const QRegion& region = event->region();
     QPaintEngine* engine = nullptr;
-    if (region.rectCount() > 1) {
+    if (region.rectCount() > 1 && viewport()->devicePixelRatioF() == 1 &&
+        viewport()->mapTo(window(), QPoint(0, 0)) == QPoint(0, 0)) {
         // The engine of the window's backing image, which every painter of this paint event draws through.
         QPainter probe(viewport());
         engine = probe.paintEngine();
     }
-    const double ratio = viewport()->devicePixelRatioF();
-    const auto toDevice = [ratio](const QRect& r) {
-        return QRect(QPoint(qFloor(r.left() * ratio), qFloor(r.top() * ratio)),
-                     QPoint(qCeil((r.right() + 1) * ratio) - 1, qCeil((r.bottom() + 1) * ratio) - 1));
-    };
-    QRegion deviceRegion;
-    for (const QRect& r : region)
-        deviceRegion += toDevice(r);
-    // Only where the device's clip is the region itself (the viewport at the window's corner, nothing else of the
-    // window painted with it).
-    if (region.rectCount() <= 1 || engine == nullptr || engine->systemClip() != deviceRegion ||
-        viewport()->mapTo(window(), QPoint(0, 0)) != QPoint(0, 0)) {
+    if (engine == nullptr || engine->systemClip() != region) {
         QGraphicsView::paintEvent(event);
         return;
     }
     const QRegion whole = engine->systemClip();
     for (const QRect& rect : paintRects(region)) {
-        engine->setSystemClip(QRegion(toDevice(rect)));
+        engine->setSystemClip(QRegion(rect));
         QPaintEvent part(rect);
         QGraphicsView::paintEvent(&part);
     }
