@@ -280,10 +280,10 @@ void DisplayImage::draw(QPainter* painter)
             deviceImage_ = std::move(spare_);
             spare_ = QImage();
             deviceImage_.setDevicePixelRatio(1);
-            QPainter p(&deviceImage_);
             // The whole turn is drawn, unclipped: Qt filters a turned image along each row from where the row enters
             // the turned box, so any clip moves filtered edge pixels. Only the covered part is blended.
             deviceImage_.fill(Qt::transparent);
+            QPainter p(&deviceImage_);
             p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
             p.drawImage(b, image);
