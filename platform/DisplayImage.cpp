@@ -199,6 +199,35 @@ QRectF DisplayImage::paintedRect() const
            b;
 }
 
+namespace {
+
+/// The smallest rectangle holding every pixel of `image` that is not fully transparent (premultiplied pixels).
+QRect visiblePixels(const QImage& image)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return image.rect();
+    QRect visible;
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < width; ++x) {
+            if (line[x] != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            visible |= QRect(first, y, last - first + 1, 1);
+    }
+    return visible;
+}
+
+} // namespace
+
 void DisplayImage::draw(QPainter* painter)
 {
     // The composed image is drawn once at the size, turn and mirroring it covers on the device and then copied as
@@ -222,35 +251,55 @@ void DisplayImage::draw(QPainter* painter)
     }
     if (deviceImage_.isNull() || deviceLinear_ != linear) {
         const QImage& image = composedImage();
-        if (!straight && deviceImage_.size() == size && !deviceImage_.isNull() &&
-            deviceImage_.constBits() != image.constBits())
+        if (!straight && !deviceImage_.isNull() && deviceImage_.constBits() != image.constBits())
             spare_ = std::move(deviceImage_);
+        deviceOffset_ = QPoint(0, 0);
         if (straight) {
             deviceImage_ =
                 image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             if (linear.m11() < 0 || linear.m22() < 0)
                 deviceImage_ = deviceImage_.mirrored(linear.m11() < 0, linear.m22() < 0);
+            deviceVisible_ = visiblePixels(deviceImage_);
         } else {
-            // A needle turns on every update: its pixels are drawn again into the same buffer.
+            // A needle turns on every update: its pixels are drawn again into the same buffer each time, and only the
+            // part of the turned box that the visible artwork covers (a needle is a thin stroke on a dial-sized
+            // picture), two artwork pixels wider for the filter, is blended.
+            QRect source = image.rect();
+            if (!opaque_.isNull())
+                source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
+            const QRectF b = box();
+            const double sx = b.width() / image.width();
+            const double sy = b.height() / image.height();
+            const QRectF sourceBox(b.left() + source.left() * sx, b.top() + source.top() * sy, source.width() * sx,
+                                   source.height() * sy);
+            const QRect area =
+                linear.mapRect(sourceBox).translated(-linearBox.topLeft()).toAlignedRect().adjusted(-3, -3, 3, 3) &
+                QRect(QPoint(0, 0), size);
             if (spare_.size() != size || spare_.format() != QImage::Format_ARGB32_Premultiplied)
                 spare_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
             deviceImage_ = std::move(spare_);
             spare_ = QImage();
             deviceImage_.setDevicePixelRatio(1);
+            // The whole turn is drawn, unclipped: Qt filters a turned image along each row from where the row enters
+            // the turned box, so any clip moves filtered edge pixels. Only the covered part is blended.
             deviceImage_.fill(Qt::transparent);
             QPainter p(&deviceImage_);
             p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
-            p.drawImage(box(), image);
+            p.drawImage(b, image);
+            deviceVisible_ = area;
         }
         deviceImage_.setDevicePixelRatio(ratio);
         deviceLinear_ = linear;
     }
+    if (deviceVisible_.isEmpty())
+        return;
     const QPointF at = toDevice.mapRect(box()).topLeft();
+    const QPoint origin = QPoint(qRound(at.x()), qRound(at.y())) + deviceOffset_ + deviceVisible_.topLeft();
     painter->save();
     painter->resetTransform();
-    drawImageInBands(*painter, QPointF(qRound(at.x()) / ratio, qRound(at.y()) / ratio), deviceImage_,
-                     deviceImage_.rect());
+    // Fully transparent pixels leave the device as it is: only the visible ones are blended.
+    drawImageInBands(*painter, QPointF(origin.x() / ratio, origin.y() / ratio), deviceImage_, deviceVisible_);
     painter->restore();
 }
 

@@ -81,6 +81,8 @@ private:
     QImage deviceImage_;
     QImage spare_; ///< the last device copy of a turned image, kept to be drawn into again
     QTransform deviceLinear_;
+    QPoint deviceOffset_; ///< where the device copy starts inside the device box of the whole image
+    QRect deviceVisible_; ///< the pixels of the device copy that are not fully transparent
 };
 
 } // namespace velkor::platform

@@ -38,6 +38,8 @@ void DisplayText::setFont(const Font& font)
         return;
     font_ = font;
     baseFont_ = display_.font(font_, kBasePixels);
+    cache_.clear();
+    measures_.clear();
     relayout();
 }
 
@@ -46,6 +48,7 @@ void DisplayText::setSize(double size)
     if (std::max(0.0, size) == size_)
         return;
     size_ = std::max(0.0, size);
+    cache_.clear();
     relayout();
 }
 
@@ -95,17 +98,32 @@ void DisplayText::relayout()
     prepareGeometryChange();
     contentChanged();
     const double k = size_ / kBasePixels;
-    const QFontMetricsF metrics(baseFont_);
-    const QRectF natural =
-        metrics.boundingRect(QRectF(0, 0, kUnbounded, kUnbounded), flags() & ~Qt::TextWordWrap, text_);
-    naturalWidth_ = natural.width() * k;
-    ink_ = boxWidth_ > 0 ? QRectF() : metrics.tightBoundingRect(text_).translated(0, metrics.ascent());
-    if (boxWidth_ > 0 && k > 0) {
-        const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, boxWidth_ / k, kUnbounded), flags(), text_);
-        contentHeight_ = std::max(wrapped.height(), metrics.height()) * k;
-    } else {
-        contentHeight_ = std::max(natural.height(), metrics.height()) * k;
+    const double wrapWidth = boxWidth_ > 0 && k > 0 ? boxWidth_ / k : 0;
+    // A read-out that changes on every update shows the same few texts again and again: their measures are kept.
+    auto known = std::find_if(measures_.begin(), measures_.end(), [&](const Measure& m) {
+        return m.text == text_ && m.flags == flags() && m.wrapWidth == wrapWidth;
+    });
+    if (known == measures_.end()) {
+        const QFontMetricsF metrics(baseFont_);
+        Measure m{text_, flags(), wrapWidth, 0, QRectF(), 0};
+        const QRectF natural =
+            metrics.boundingRect(QRectF(0, 0, kUnbounded, kUnbounded), flags() & ~Qt::TextWordWrap, text_);
+        m.naturalWidth = natural.width();
+        m.ink = boxWidth_ > 0 ? QRectF() : metrics.tightBoundingRect(text_).translated(0, metrics.ascent());
+        if (wrapWidth > 0) {
+            const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, wrapWidth, kUnbounded), flags(), text_);
+            m.height = std::max(wrapped.height(), metrics.height());
+        } else {
+            m.height = std::max(natural.height(), metrics.height());
+        }
+        if (measures_.size() >= kKeptMeasures)
+            measures_.erase(measures_.begin());
+        measures_.push_back(std::move(m));
+        known = measures_.end() - 1;
     }
+    naturalWidth_ = known->naturalWidth * k;
+    ink_ = known->ink;
+    contentHeight_ = known->height * k;
 }
 
 double DisplayText::naturalWidth() const
@@ -149,15 +167,29 @@ void DisplayText::draw(QPainter* painter)
         return;
     const double k = size_ / kBasePixels;
     const QRectF b = box();
-    painter->save();
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->translate(b.topLeft());
-    painter->scale(k, k);
-    painter->setFont(baseFont_);
-    painter->setPen(color_.toQColor());
-    painter->drawText(QRectF(0, 0, b.width() / k, b.height() / k + kBasePixels), flags(), text_);
-    painter->restore();
+    TextImageCache::Line line{text_,
+                              baseFont_,
+                              flags(),
+                              QRectF(0, 0, b.width() / k, b.height() / k + kBasePixels),
+                              QTransform::fromTranslate(b.left(), b.top()).scale(k, k),
+                              color_.toQColor()};
+    if (!cache_.draw(*painter, line, [this](QPainter& p) { drawDirect(p); }))
+        drawDirect(*painter);
+}
+
+void DisplayText::drawDirect(QPainter& painter) const
+{
+    const double k = size_ / kBasePixels;
+    const QRectF b = box();
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(b.topLeft());
+    painter.scale(k, k);
+    painter.setFont(baseFont_);
+    painter.setPen(color_.toQColor());
+    painter.drawText(QRectF(0, 0, b.width() / k, b.height() / k + kBasePixels), flags(), text_);
+    painter.restore();
 }
 
 } // namespace velkor::platform

@@ -4,9 +4,12 @@
 #include "platform/Color.h"
 #include "platform/DisplayObject.h"
 #include "platform/Font.h"
+#include "platform/TextImageCache.h"
 
 #include <QFont>
 #include <QString>
+
+#include <vector>
 
 namespace velkor::platform {
 
@@ -61,10 +64,14 @@ public:
     QRectF boundingRect() const override;
     QRectF paintedRect() const override;
 
+    /// The pictures of this text's glyphs kept for large sizes (for tests and measurements).
+    const TextImageCache& imageCache() const { return cache_; }
+
 protected:
     void draw(QPainter* painter) override;
 
 private:
+    void drawDirect(QPainter& painter) const;
     void relayout();
     int flags() const;
     QRectF box() const { return anchor_.box(contentWidth(), contentHeight()); }
@@ -84,6 +91,19 @@ private:
     double naturalWidth_ = 0;
     double contentHeight_ = 0;
     QRectF ink_; ///< the glyphs' own box on one line, in base-font pixels from the top left of the layout
+    struct Measure
+    {
+        QString text;
+        int flags;
+        double wrapWidth; ///< base-font pixels, 0 for one line
+        double naturalWidth;
+        QRectF ink;
+        double height; ///< base-font pixels
+    };
+    static constexpr std::size_t kKeptMeasures = 24;
+    std::vector<Measure> measures_; ///< of the texts shown last, in base-font pixels
+    // Large glyphs are drawn from pictures made once (Qt would rasterise their outlines on every frame).
+    TextImageCache cache_;
 };
 
 } // namespace velkor::platform

@@ -10,9 +10,14 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTouchEvent>
+
+#include <cstdint>
+#include <vector>
 
 namespace velkor::platform {
 namespace {
@@ -21,6 +26,29 @@ bool fromTouchScreen(const QMouseEvent* event)
 {
     const QPointingDevice* device = event->pointingDevice();
     return device && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+/// The rectangles of `region` with those that lie close together merged into their bounding rectangle, as long as it
+/// adds few pixels: a region splits every overlap of two changed objects into bands, and each rectangle painted on
+/// its own draws every object it touches again.
+std::vector<QRect> paintRects(const QRegion& region)
+{
+    std::vector<QRect> rects(region.begin(), region.end());
+    const auto area = [](const QRect& r) { return std::int64_t(r.width()) * r.height(); };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const QRect both = rects[i] | rects[j];
+                if (area(both) <= area(rects[i]) + area(rects[j]) + 2048) {
+                    rects[i] = both;
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+        }
+    }
+    return rects;
 }
 
 } // namespace
@@ -109,17 +137,59 @@ bool StageWindow::event(QEvent* event)
         // The scene is drawn with the view's own transform (the source mapped onto itself adds none), so every
         // object lands on the pixels the view's paint gives it.
         QPainter painter(&image);
-        if (!region.isEmpty())
-            painter.setClipRegion(region);
         painter.setRenderHints(renderHints());
         const QTransform view = viewportTransform();
-        painter.setWorldTransform(view);
-        const QRectF all = view.inverted().mapRect(QRectF(viewport()->rect()));
-        scene()->render(&painter, all, all, Qt::IgnoreAspectRatio);
+        const QTransform toContent = view.inverted();
+        if (region.rectCount() <= 1) {
+            if (!region.isEmpty())
+                painter.setClipRegion(region);
+            painter.setWorldTransform(view);
+            const QRectF all = toContent.mapRect(QRectF(viewport()->rect()));
+            scene()->render(&painter, all, all, Qt::IgnoreAspectRatio);
+            return;
+        }
+        // Rectangle by rectangle, as the window's own paint (a clip of many rectangles sends Qt's blends to its
+        // threads); each pass draws the objects within two pixels of its rectangle, as the view counts them.
+        for (const QRect& rect : paintRects(region)) {
+            painter.resetTransform();
+            painter.setClipRect(rect);
+            painter.setWorldTransform(view);
+            const QRectF area = toContent.mapRect(QRectF(rect.adjusted(-2, -2, 2, 2)));
+            scene()->render(&painter, area, area, Qt::IgnoreAspectRatio);
+        }
     });
     const bool handled = QGraphicsView::event(event);
     layer.endFrame();
     return handled;
+}
+
+void StageWindow::paintEvent(QPaintEvent* event)
+{
+    // A changed region of many rectangles is painted one rectangle at a time: under a clip of many rectangles Qt's
+    // raster engine blends every image and picture span by span and hands the long span lists to its thread pool,
+    // under one rectangle it copies rows on this thread. Each pass is the view's own painting of one rectangle (so
+    // the view keeps its record of where it drew each object) with the device's clip narrowed to that rectangle.
+    // Only on a device of pixel ratio 1 whose clip is the region itself (the viewport at the window's corner, nothing
+    // else of the window painted with it); elsewhere Qt maps the device's clip further and the view paints as usual.
+    const QRegion& region = event->region();
+    QPaintEngine* engine = nullptr;
+    if (region.rectCount() > 1 && viewport()->devicePixelRatioF() == 1 &&
+        viewport()->mapTo(window(), QPoint(0, 0)) == QPoint(0, 0)) {
+        // The engine of the window's backing image, which every painter of this paint event draws through.
+        QPainter probe(viewport());
+        engine = probe.paintEngine();
+    }
+    if (engine == nullptr || engine->systemClip() != region) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    const QRegion whole = engine->systemClip();
+    for (const QRect& rect : paintRects(region)) {
+        engine->setSystemClip(QRegion(rect));
+        QPaintEvent part(rect);
+        QGraphicsView::paintEvent(&part);
+    }
+    engine->setSystemClip(whole);
 }
 
 void StageWindow::resizeEvent(QResizeEvent* event)

@@ -1,0 +1,221 @@
+#include "platform/TextImageCache.h"
+
+#include "platform/BandedDraw.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace velkor::platform {
+namespace {
+
+/// Qt draws glyphs from its own cache below this size in device pixels (QT_MAX_CACHED_GLYPH_SIZE, read once as Qt
+/// reads it) and as outlines from it on.
+int glyphCacheLimit()
+{
+    static const int limit = [] {
+        bool ok = false;
+        const int v = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &ok);
+        return ok && v > 0 ? v : 64;
+    }();
+    return limit;
+}
+
+/// Glyphs further apart than this many device pixels never share a pixel: antialiasing reaches one pixel past the
+/// outline, the outline's box is exact up to rounding.
+constexpr int kInkMargin = 2;
+/// A line of more glyphs is kept whole rather than checked glyph against glyph.
+constexpr std::size_t kMaxSeparateGlyphs = 24;
+
+bool plainLine(const QString& text)
+{
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return false;
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+} // namespace
+
+bool TextImageCache::Key::operator<(const Key& o) const
+{
+    return std::tie(piece, fx, fy, m11, m22, ratio, colour, opacity) <
+           std::tie(o.piece, o.fx, o.fy, o.m11, o.m22, o.ratio, o.colour, o.opacity);
+}
+
+void TextImageCache::clear()
+{
+    entries_.clear();
+    bytes_ = 0;
+    laidOk_ = false;
+    laidWidth_ = -1;
+    laidText_.clear();
+    glyphs_.clear();
+}
+
+bool TextImageCache::layOut(const Line& line)
+{
+    const bool wraps = (line.flags & Qt::TextWordWrap) != 0;
+    if (line.text == laidText_ && line.font == laidFont_ && line.flags == laidFlags_ &&
+        (!wraps || line.rect.width() == laidWidth_))
+        return laidOk_;
+    laidText_ = line.text;
+    laidFont_ = line.font;
+    laidFlags_ = line.flags;
+    laidWidth_ = line.rect.width();
+    laidOk_ = false;
+    glyphs_.clear();
+    // Only what QPainter::drawText lays out as one plain line at the top of its rectangle.
+    const int vertical = line.flags & Qt::AlignVertical_Mask;
+    if (!plainLine(line.text) || (vertical != 0 && vertical != Qt::AlignTop))
+        return false;
+    QTextLayout layout(line.text, line.font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    if (!l.isValid())
+        return false;
+    l.setLineWidth(0x01000000);
+    l.setPosition(QPointF(0, 0));
+    if (layout.createLine().isValid())
+        return false;
+    layout.endLayout();
+    if (l.textLength() != line.text.size() || (wraps && l.naturalTextWidth() > line.rect.width()))
+        return false;
+    advance_ = l.horizontalAdvance();
+    for (const QGlyphRun& run : l.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QString family = font.familyName() + u'/' + font.styleName() + u'/';
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            glyphs_.push_back(
+                {indexes[i], positions[i], font.boundingRect(indexes[i]), u'g' + family + QString::number(indexes[i])});
+    }
+    laidOk_ = !glyphs_.empty();
+    return laidOk_;
+}
+
+void TextImageCache::evict()
+{
+    while (bytes_ > kMaxBytes) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->second.used < clock_ && (oldest == entries_.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        }
+        if (oldest == entries_.end())
+            return; // everything left is in the frame being drawn
+        bytes_ -= std::size_t(oldest->second.image.sizeInBytes());
+        entries_.erase(oldest);
+    }
+}
+
+bool TextImageCache::draw(QPainter& painter, const Line& line, const DrawText& drawText)
+{
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.device() == nullptr)
+        return false;
+    const QTransform device = line.toPainter * painter.combinedTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
+        return false;
+    const double pixels = line.font.pixelSize();
+    const double limit = glyphCacheLimit();
+    if (pixels <= 0 || pixels * pixels * std::abs(device.determinant()) < limit * limit)
+        return false; // Qt's glyph cache already serves it
+    if (!layOut(line))
+        return false;
+
+    // Where drawText puts the line in its rectangle.
+    double xoff = 0;
+    if (line.flags & Qt::AlignRight)
+        xoff = line.rect.width() - advance_;
+    else if (line.flags & Qt::AlignHCenter)
+        xoff = (line.rect.width() - advance_) / 2;
+    const QPointF start(line.rect.left() + xoff, line.rect.top());
+
+    struct Piece
+    {
+        const QString* id;
+        QPointF origin; ///< device pixels
+        QRect box;      ///< device pixels the piece may touch
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(glyphs_.size());
+    for (const Glyph& g : glyphs_) {
+        if (g.ink.isEmpty())
+            continue; // a space
+        const QPointF origin = start + g.origin;
+        const QRect box = device.mapRect(g.ink.translated(origin))
+                              .toAlignedRect()
+                              .adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+        pieces.push_back({&g.id, device.map(origin), box});
+    }
+    if (pieces.empty())
+        return true;
+    bool apart = pieces.size() <= kMaxSeparateGlyphs;
+    for (std::size_t i = 0; apart && i < pieces.size(); ++i) {
+        for (std::size_t j = i + 1; apart && j < pieces.size(); ++j)
+            apart = !pieces[i].box.intersects(pieces[j].box);
+    }
+    const QString wholeId = apart ? QString() : u'l' + line.text;
+    if (!apart) {
+        QRect all;
+        for (const Piece& p : pieces)
+            all |= p.box;
+        pieces = {Piece{&wholeId, pieces.front().origin, all}};
+    }
+
+    const double ratio = painter.device()->devicePixelRatio();
+    const quint64 colour = line.colour.rgba64();
+    ++clock_;
+    struct Blit
+    {
+        const QImage* image;
+        QPoint at;
+    };
+    std::vector<Blit> blits;
+    blits.reserve(pieces.size());
+    for (const Piece& p : pieces) {
+        const QPointF whole(std::floor(p.origin.x()), std::floor(p.origin.y()));
+        const QPoint pixel(int(whole.x()), int(whole.y()));
+        const Key key{*p.id,  p.origin.x() - whole.x(), p.origin.y() - whole.y(), device.m11(), device.m22(), ratio,
+                      colour, painter.opacity()};
+        auto it = entries_.find(key);
+        if (it == entries_.end()) {
+            // The text's own drawing, moved by whole device pixels onto the piece's image and clipped by it.
+            Entry entry;
+            entry.image = QImage(p.box.size(), QImage::Format_ARGB32_Premultiplied);
+            entry.image.fill(Qt::transparent);
+            {
+                QPainter q(&entry.image);
+                q.setRenderHints(painter.renderHints());
+                q.setOpacity(painter.opacity());
+                q.setTransform(painter.combinedTransform() * QTransform::fromTranslate(-p.box.left(), -p.box.top()));
+                drawText(q);
+            }
+            entry.image.setDevicePixelRatio(ratio);
+            entry.offset = p.box.topLeft() - pixel;
+            bytes_ += std::size_t(entry.image.sizeInBytes());
+            ++made_;
+            it = entries_.emplace(key, std::move(entry)).first;
+        }
+        it->second.used = clock_;
+        blits.push_back({&it->second.image, pixel + it->second.offset});
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(1); // the pictures hold the opacity they were drawn with
+    for (const Blit& b : blits)
+        drawImageInBands(painter, QPointF(b.at.x() / ratio, b.at.y() / ratio), *b.image, b.image->rect());
+    painter.restore();
+    evict();
+    return true;
+}
+
+} // namespace velkor::platform

@@ -1,0 +1,219 @@
+#include "platform/TextImageCache.h"
+#include "DisplayRenderSupport.h"
+#include "platform/DisplayContext.h"
+#include "platform/DisplayText.h"
+#include "platform/FontCatalog.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace velkor::platform {
+namespace {
+
+using testing::TestStage;
+
+/// A 200 x 200 area centred on the origin drawn at `scale` device pixels per unit, `ratio` of them to a logical one.
+QImage render(TestStage& stage, double scale = 1, double ratio = 1)
+{
+    const int side = int(200 * scale * ratio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(20, 40, 60));
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    stage.scene.render(&painter, QRectF(0, 0, 200 * scale, 200 * scale), QRectF(-100, -100, 200, 200));
+    return image;
+}
+
+/// The largest channel difference between two images of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
+
+/// Qt's own drawing of the text as DisplayText lays it out, without the pictures.
+class DirectText : public DisplayObject
+{
+public:
+    DirectText(DisplayGroup* parent, const DisplayText& like) : DisplayObject(parent), like_(like) {}
+    QRectF boundingRect() const override { return like_.boundingRect(); }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        const double k = like_.size() / 96;
+        const QRectF b = like_.anchor().box(like_.contentWidth(), like_.contentHeight());
+        const int horizontal = like_.align() == DisplayText::Align::Left    ? Qt::AlignLeft
+                               : like_.align() == DisplayText::Align::Right ? Qt::AlignRight
+                                                                            : Qt::AlignHCenter;
+        painter->save();
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(b.topLeft());
+        painter->scale(k, k);
+        painter->setFont(font_);
+        painter->setPen(like_.color().toQColor());
+        painter->drawText(QRectF(0, 0, b.width() / k, b.height() / k + 96),
+                          horizontal | Qt::AlignTop | (like_.boxWidth() > 0 ? Qt::TextWordWrap : 0), like_.text());
+        painter->restore();
+    }
+
+public:
+    QFont font_;
+
+private:
+    const DisplayText& like_;
+};
+
+struct Case
+{
+    QString text;
+    Font font;
+    double size;
+    DisplayText::Align align;
+    double box;
+    QPointF at;
+    double scale;
+    double ratio;
+    double alpha;
+};
+
+// Large texts come from pictures of their glyphs; what they show differs from Qt drawing the outlines directly by at
+// most a few levels on antialiased edge pixels, at every scale and pixel ratio, placement and opacity.
+TEST(TextImageCache, LargeTextsMatchTheirDirectDrawing)
+{
+    const DisplayContext display;
+    const Font digits = Font::file(QString::fromUtf8(kDigitFontPath.data(), kDigitFontPath.size()));
+    const Case cases[] = {
+        {"206", Font::systemBold(), 80, DisplayText::Align::Center, 0, {0.3, 10.7}, 1, 1, 1},
+        {"0.300", Font::systemBold(), 70, DisplayText::Align::Center, 0, {-2.45, 0}, 1, 1, 1},
+        {"4", digits, 150, DisplayText::Align::Center, 0, {0, 0}, 1, 1, 1},
+        {"1:23.456", digits, 48, DisplayText::Align::Right, 260, {95, 0.5}, 1.5, 1, 1},
+        {"1:23.456", digits, 36, DisplayText::Align::Right, 190, {95, 0.5}, 2, 1, 1},
+        {"12 L", Font::system(), 48, DisplayText::Align::Left, 160, {-80, 0.25}, 1, 2, 1},
+        {"Wy", Font::systemBold(), 90, DisplayText::Align::Center, 0, {0.5, 0.5}, 1, 1, 0.6},
+        {"88", Font::systemBold(), 40, DisplayText::Align::Center, 0, {0.1, 0.9}, 1.6875, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TestStage stage;
+        auto* text = new DisplayText(stage.root, display, c.text, c.font, c.size);
+        text->setAlign(c.align);
+        text->setBoxWidth(c.box);
+        text->setPosition(c.at.x(), c.at.y());
+        text->setColor({0.98, 0.94, 0.2, 1});
+        text->setAlpha(c.alpha);
+        const QImage cached = render(stage, c.scale, c.ratio);
+        EXPECT_GT(text->imageCache().pictures(), 0u) << "drawn from pictures";
+        const int made = text->imageCache().made();
+        EXPECT_EQ(render(stage, c.scale, c.ratio), cached) << "a second frame is the same";
+        EXPECT_EQ(text->imageCache().made(), made) << "from the same pictures";
+
+        text->setVisible(false);
+        auto* direct = new DirectText(stage.root, *text);
+        direct->font_ = display.font(c.font, 96);
+        direct->setPosition(c.at.x(), c.at.y());
+        direct->setAlpha(c.alpha);
+        const QImage plain = render(stage, c.scale, c.ratio);
+        EXPECT_LE(largestDifference(cached, plain), 4);
+        TestStage empty;
+        EXPECT_NE(cached, render(empty, c.scale, c.ratio)) << "something was drawn";
+    }
+}
+
+// Small texts are left to Qt's own glyph cache; turned texts and texts wrapped on several lines are drawn directly.
+TEST(TextImageCache, SmallTurnedAndWrappedTextsAreDrawnDirectly)
+{
+    const DisplayContext display;
+    TestStage stage;
+    auto* small = new DisplayText(stage.root, display, "206", Font::systemBold(), 40);
+    auto* turned = new DisplayText(stage.root, display, "206", Font::systemBold(), 80);
+    turned->setRotation(30);
+    auto* wrapped = new DisplayText(stage.root, display, "12 34", Font::systemBold(), 80);
+    wrapped->setBoxWidth(120);
+    render(stage);
+    EXPECT_EQ(small->imageCache().pictures(), 0u);
+    EXPECT_EQ(turned->imageCache().pictures(), 0u);
+    EXPECT_EQ(wrapped->imageCache().pictures(), 0u);
+    render(stage, 2);
+    EXPECT_GT(small->imageCache().pictures(), 0u) << "80 device pixels at scale 2";
+}
+
+// A text whose digits change every update draws them from the set made as each first showed.
+TEST(TextImageCache, ChangingDigitsComeFromThePicturesOfTheirGlyphs)
+{
+    const DisplayContext display;
+    TestStage stage;
+    auto* speed = new DisplayText(stage.root, display, "200", Font::systemBold(), 80);
+    const auto sweep = [&] {
+        for (int v = 200; v < 300; v += 7) {
+            speed->setText(QString::number(v));
+            render(stage);
+        }
+    };
+    sweep();
+    const int made = speed->imageCache().made();
+    EXPECT_LT(made, 15 * 3) << "digits are shared between the values";
+    sweep();
+    EXPECT_EQ(speed->imageCache().made(), made) << "every value again from the pictures already made";
+    EXPECT_LE(speed->imageCache().bytes(), TextImageCache::kMaxBytes);
+}
+
+// Whatever a text went through, it shows what a new text with its last properties shows: nothing stale is kept.
+TEST(TextImageCache, EveryChangeShowsWhatANewTextWouldShow)
+{
+    const DisplayContext display;
+    const Font digits = Font::file(QString::fromUtf8(kDigitFontPath.data(), kDigitFontPath.size()));
+    struct Change
+    {
+        const char* name;
+        std::function<void(DisplayText&)> apply;
+    };
+    const Change changes[] = {
+        {"text", [](DisplayText& t) { t.setText("317"); }},
+        {"font", [&](DisplayText& t) { t.setFont(digits); }},
+        {"colour",
+         [](DisplayText& t) {
+             t.setColor({0.2, 0.9, 0.3, 1});
+         }},
+        {"size", [](DisplayText& t) { t.setSize(95); }},
+        {"opacity", [](DisplayText& t) { t.setAlpha(0.5); }},
+        {"turn", [](DisplayText& t) { t.setRotation(12); }},
+        {"squeeze", [](DisplayText& t) { t.setXScale(0.8); }},
+        {"alignment",
+         [](DisplayText& t) {
+             t.setBoxWidth(190);
+             t.setAlign(DisplayText::Align::Right);
+         }},
+        {"place", [](DisplayText& t) { t.setPosition(3.37, -1.61); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        TestStage used;
+        auto* text = new DisplayText(used.root, display, "206", Font::systemBold(), 80);
+        render(used);
+        change.apply(*text);
+        const QImage after = render(used);
+
+        TestStage fresh;
+        auto* same = new DisplayText(fresh.root, display, "206", Font::systemBold(), 80);
+        change.apply(*same);
+        EXPECT_EQ(after, render(fresh));
+    }
+}
+
+} // namespace
+} // namespace velkor::platform
