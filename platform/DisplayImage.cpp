@@ -261,9 +261,10 @@ void DisplayImage::draw(QPainter* painter)
                 deviceImage_ = deviceImage_.mirrored(linear.m11() < 0, linear.m22() < 0);
             deviceVisible_ = visiblePixels(deviceImage_);
         } else {
-            // A needle turns on every update: its pixels are drawn again into the same buffer each time, and only the
-            // part of the turned box that the visible artwork covers (a needle is a thin stroke on a dial-sized
-            // picture), two artwork pixels wider for the filter, is blended.
+            // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
+            // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
+            // box it covers; its pixels are drawn again into the same buffer each time. (Qt may hand a tall turn to its
+            // threads; clipping it into bands moves some filtered pixels by a level, so it is drawn in one go.)
             QRect source = image.rect();
             if (!opaque_.isNull())
                 source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
@@ -273,21 +274,21 @@ void DisplayImage::draw(QPainter* painter)
             const QRectF sourceBox(b.left() + source.left() * sx, b.top() + source.top() * sy, source.width() * sx,
                                    source.height() * sy);
             const QRect area =
-                linear.mapRect(sourceBox).translated(-linearBox.topLeft()).toAlignedRect().adjusted(-3, -3, 3, 3) &
+                linear.mapRect(sourceBox).translated(-linearBox.topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1) &
                 QRect(QPoint(0, 0), size);
-            if (spare_.size() != size || spare_.format() != QImage::Format_ARGB32_Premultiplied)
-                spare_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            if (spare_.size() != area.size() || spare_.format() != QImage::Format_ARGB32_Premultiplied)
+                spare_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
             deviceImage_ = std::move(spare_);
             spare_ = QImage();
             deviceImage_.setDevicePixelRatio(1);
-            // The whole turn is drawn, unclipped: Qt filters a turned image along each row from where the row enters
-            // the turned box, so any clip moves filtered edge pixels. Only the covered part is blended.
             deviceImage_.fill(Qt::transparent);
+            deviceOffset_ = area.topLeft();
             QPainter p(&deviceImage_);
             p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
-            p.drawImage(b, image);
-            deviceVisible_ = area;
+            p.setTransform(linear *
+                           QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top()));
+            p.drawImage(sourceBox, image, source);
+            deviceVisible_ = QRect(QPoint(0, 0), area.size());
         }
         deviceImage_.setDevicePixelRatio(ratio);
         deviceLinear_ = linear;
