@@ -1,5 +1,7 @@
 #include "platform/DisplayContext.h"
 
+#include "platform/ScaledCopies.h"
+
 #include "base/Log.h"
 #include "platform/AssetManifest.h"
 #include "platform/FontCatalog.h"
@@ -47,6 +49,7 @@ LoadedImage DisplayContext::loadImage(const QString& name) const
     // Qt marks an "@2x" file as ratio 2; here the pixels per content unit are `scale`, and each drawing decides
     // how many device pixels it covers, so the pixels carry no ratio of their own.
     loaded.image.setDevicePixelRatio(1);
+    loaded.copies = std::make_shared<ScaledCopies>();
     images_.insert(key, loaded);
     return loaded;
 }

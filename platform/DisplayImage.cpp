@@ -1,5 +1,7 @@
 #include "platform/DisplayImage.h"
 
+#include "platform/ScaledCopies.h"
+
 #include "platform/BandedDraw.h"
 #include "platform/DisplayContext.h"
 #include "platform/ImageTint.h"
@@ -255,11 +257,23 @@ void DisplayImage::draw(QPainter* painter)
             spare_ = std::move(deviceImage_);
         deviceOffset_ = QPoint(0, 0);
         if (straight) {
-            deviceImage_ =
-                image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            if (linear.m11() < 0 || linear.m22() < 0)
-                deviceImage_ = deviceImage_.mirrored(linear.m11() < 0, linear.m22() < 0);
-            deviceVisible_ = visiblePixels(deviceImage_);
+            // Images showing the same artwork at the same size and tint share one copy (no mask: a mask is each
+            // image's own).
+            const ScaledCopies::Key key{source_, tint_, size, ratio, linear.m11() < 0, linear.m22() < 0};
+            ScaledCopies* copies = mask_.isNull() && ScaledCopies::keeps(size) ? image_.copies.get() : nullptr;
+            if (const ScaledCopies::Copy* copy = copies != nullptr ? copies->find(key) : nullptr) {
+                deviceImage_ = copy->image;
+                deviceVisible_ = copy->visible;
+            } else {
+                deviceImage_ =
+                    image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                if (key.mirrorX || key.mirrorY)
+                    deviceImage_ = deviceImage_.mirrored(key.mirrorX, key.mirrorY);
+                deviceVisible_ = visiblePixels(deviceImage_);
+                deviceImage_.setDevicePixelRatio(ratio);
+                if (copies != nullptr)
+                    copies->put(key, {deviceImage_, deviceVisible_});
+            }
         } else {
             // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
             // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned

@@ -8,10 +8,14 @@
 namespace velkor::platform {
 
 /// An image loaded for display: the pixels and how many pixels make one content unit (1, or 2 for "@2x").
+class ScaledCopies;
+
 struct LoadedImage
 {
     QImage image;
     int scale = 1;
+    /// The device copies made of this picture, shared by every image drawn from it (set by the display context).
+    std::shared_ptr<ScaledCopies> copies;
 
     bool isNull() const { return image.isNull(); }
     /// Size in content units.

@@ -2,6 +2,7 @@
 #include "DisplayRenderSupport.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplaySprite.h"
+#include "platform/ScaledCopies.h"
 #include "support/LogCapture.h"
 
 #include <QPainter>
@@ -267,6 +268,42 @@ TEST_F(DisplayImageTest, SheetFramesRowByRowAndSpritesChangeFrame)
     ASSERT_NE(still, nullptr);
     EXPECT_DOUBLE_EQ(still->width(), 10);
     EXPECT_EQ(DisplayImage::fromSheet(stage.root, sheet, 0), nullptr);
+}
+
+TEST_F(DisplayImageTest, ImagesOfOneArtworkShareTheirCopiesOnlyWhereSizeTintAndMirroringAgree)
+{
+    // Left half white, right half grey: a copy at the wrong size, tint or mirroring shows at once.
+    QImage art(16, 16, QImage::Format_ARGB32);
+    art.fill(Qt::white);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x)
+            art.setPixel(x, y, qRgb(100, 100, 100));
+    art.save(QDir(dir.path()).filePath("halves.png"));
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    DisplayImage* a = DisplayImage::create(stage.root, display, "halves.png", 16, 16);
+    DisplayImage* b = DisplayImage::create(stage.root, display, "halves.png", 16, 16);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    a->setPosition(-40, 0);
+    b->setPosition(40, 0);
+    EXPECT_EQ(stage.pixel(-44, 0).red(), 255);
+    EXPECT_EQ(stage.pixel(36, 0).red(), 255);
+    EXPECT_EQ(stage.pixel(-36, 0).red(), 100);
+    EXPECT_EQ(stage.pixel(44, 0).red(), 100);
+    EXPECT_EQ(display.loadImage("halves.png").copies->size(), 1u) << "one copy serves both";
+
+    b->setTint({1, 0, 0, 1});
+    EXPECT_EQ(stage.pixel(36, 0).green(), 0) << "a tinted image has its own copy";
+    EXPECT_EQ(stage.pixel(-44, 0).green(), 255);
+    b->setTint({1, 1, 1, 1});
+    b->setXScale(-1);
+    EXPECT_EQ(stage.pixel(36, 0).red(), 100) << "mirrored";
+    EXPECT_EQ(stage.pixel(44, 0).red(), 255);
+    EXPECT_EQ(stage.pixel(-44, 0).red(), 255);
+    a->setScales(2, 2);
+    EXPECT_EQ(stage.pixel(-52, 0).red(), 255) << "twice the size";
+    EXPECT_EQ(stage.pixel(-30, 0).red(), 100);
+    EXPECT_EQ(stage.pixel(44, 0).red(), 255) << "the other keeps its own look";
 }
 
 TEST(DisplayAssets, ManifestSheetsLoadWithTheirFrameLayout)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Color.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+namespace velkor::platform {
+
+/// The device copies made of one loaded picture, shared by every image drawn from it: many small images showing the
+/// same artwork at the same size and tint (a track map's car markers, which all change size with the zoom) are
+/// scaled once per size instead of once each. Only small copies are kept, a few at a time, the least recently used
+/// replaced.
+class ScaledCopies
+{
+public:
+    struct Key
+    {
+        QRect source;
+        Color tint;
+        QSize size;
+        double ratio = 1; ///< the device pixel ratio the copy carries
+        bool mirrorX = false;
+        bool mirrorY = false;
+        bool operator==(const Key&) const = default;
+    };
+    struct Copy
+    {
+        QImage image;
+        QRect visible; ///< the pixels that are not fully transparent
+    };
+
+    /// Copies larger than this many pixels are not kept (a full-screen picture is drawn by one image).
+    static constexpr int kMaxPixels = 256 * 256;
+    static constexpr std::size_t kMaxCopies = 8;
+
+    static bool keeps(const QSize& size) { return qint64(size.width()) * size.height() <= kMaxPixels; }
+    const Copy* find(const Key& key);
+    void put(const Key& key, Copy copy);
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry
+    {
+        Key key;
+        Copy copy;
+        std::uint64_t used = 0;
+    };
+    std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
+};
+
+} // namespace velkor::platform
