@@ -5,7 +5,6 @@
 #include "../dashboards/BenchRig.h"
 #include "analysis/ExportDelivery.h"
 #include "analysis/TimingPage.h"
-#include "platform/NativeServices.h"
 
 #include <string>
 
@@ -15,15 +14,10 @@ namespace {
 using namespace velkor::bench;
 
 /// The timing page shown for F1 2018 on a 1920 x 1080 screen over the real hub and frame, in a 20-car race.
-struct TimingRig
+struct TimingRig : PageBenchApp
 {
     explicit TimingRig(bool lapChart)
     {
-        stage.setScreenSize(QSizeF(1920, 1080));
-        globals.setStage(stage.screenOrigin().x(), stage.screenOrigin().y(), stage.actualContentSize().width(),
-                         stage.actualContentSize().height());
-        globals.pageDisabled = &frame.pageDisabled();
-        scenesPtr = &scenes;
         scenes.registerScene(std::string(scenes::TimingPage), [this] {
             analysis::TimingPageServices s{
                 screens::ScreenServices{config, core, frame, scenes, input, time, transitions, sounds, display,
@@ -89,30 +83,6 @@ struct TimingRig
         core.triggerModelEvent(EVENT_DATA_UPDATE);
     }
 
-    QTemporaryDir dir;
-    ConfigManager config{dir.path(), [this] { return frame.GetInterface(); }};
-    platform::FakeNativeServices fakes{dir.filePath(QStringLiteral("native")).toStdString()};
-    platform::FakeTimeSource time;
-    PlatformTimers timers{time};
-    platform::FakeAlertService alerts;
-    NoSleep screen;
-    platform::Stage stage;
-    platform::Input input{stage, time};
-    platform::Transitions transitions{time};
-    platform::SceneManager* scenesPtr = nullptr;
-    Navigator navigator{scenesPtr};
-    AppContext app{time, timers, alerts, screen, config, navigator, PlatformInfo{}, dir.path(), systemWallClockSeconds,
-                   {}};
-    TelemetryHub core{timers, screen};
-    IdleReceiver receiver;
-    IdleDecoder packets;
-    IdleCompanion companion;
-    DataProcessor hub{app, HubParts{core, receiver, packets, companion, {}}};
-    Frame frame{app, hub};
-    platform::FakeSoundService sounds;
-    platform::DisplayContext display{platform::AssetDirectory::standard(), 1080.0 / 640.0};
-    FrameContext globals;
-    platform::SceneManager scenes{stage, time, transitions};
     analysis::TimingPage* page = nullptr;
 };
 

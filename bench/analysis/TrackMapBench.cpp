@@ -1,6 +1,7 @@
 // Track maps: reading, checking and drawing a 3000-point vector map (the whole load the map page runs when the
 // track changes), the same with a 960 x 640 frame rendered, and the outline alone moving, zooming and turning.
 
+#include "../QtBenchMain.h"
 #include "analysis/TrackMapView.h"
 #include "analysis/mapfiles/VectorMap.h"
 #include "base/Log.h"
@@ -196,12 +197,5 @@ BENCHMARK(BM_StrokeRasterFollow1920x1080)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    velkor::setLogSink([](std::string_view) {}); // the load's log lines are not what is measured
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkor::bench::runQtBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // lap (a new column every other update, the previous lap faint behind), and the lap delta graph against a
 // reference lap (a new bucket at nearly every update). Both are built at the page's size on a 960 x 640 stage.
 // The median of the repetitions is the figure to read.
+#include "../QtBenchMain.h"
 #include "base/Log.h"
 #include "charts/UIControl_Graph.h"
 #include "charts/UIControl_LapDeltaGraph.h"
@@ -110,12 +111,5 @@ BENCHMARK(BM_LapDeltaGraphUpdate)->Repetitions(9)->ReportAggregatesOnly(true)->U
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    velkor::setLogSink([](std::string_view) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkor::bench::runQtBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The lap time chart's costs: one update in a running lap (the running time and sector of the lap being driven,
 // nothing else changes), and each export of a 64-lap chart with 100 stored personal bests written to a file in the
 // caches directory (the desktop delivery, alert included).
+#include "../QtBenchMain.h"
 #include "analysis/ConfigPersonalBests.h"
 #include "analysis/ExportDelivery.h"
 #include "app/ConfigManager.h"
@@ -134,12 +135,5 @@ BENCHMARK(BM_LapChartExport)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    velkor::setLogSink([](std::string_view) {}); // the chart's log lines are not what is measured
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkor::bench::runQtBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The live timing chart's costs: one update of a 20-car race in which nothing changed (every visible line is
 // rewritten by its rules, so only the comparison is paid), and each export of a 64-car race written to a file in the
 // caches directory (the desktop delivery, alert included).
+#include "../QtBenchMain.h"
 #include "analysis/ConfigPersonalBests.h"
 #include "analysis/ExportDelivery.h"
 #include "app/ConfigManager.h"
@@ -119,12 +120,5 @@ BENCHMARK(BM_TimingChartExport)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    velkor::setLogSink([](std::string_view) {}); // the chart's log lines are not what is measured
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkor::bench::runQtBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // brake disc turning between frames. The assembled app runs over a stepped clock and fake native services; the
 // sign-in waits on a loopback address whose reply the benchmark never delivers, so the page stays busy.
 
+#include "../QtBenchMain.h"
 #include "app/ConfigManager.h"
 #include "app/DeviceWindow.h"
 #include "app/VelkorApp.h"
@@ -130,14 +131,5 @@ BENCHMARK(BM_LoginPageBusyRender1920x1080)->Repetitions(5)->ReportAggregatesOnly
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (!qEnvironmentVariableIsSet("VELKOR_BENCH_ALL_POOL_THREADS"))
-        velkor::platform::Application::limitPaintThreads(); // as the app does
-    velkor::setLogSink([](std::string_view) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkor::bench::runQtBenchmarks(argc, argv, velkor::bench::QtBenchOptions{.appPaintThreads = true});
 }

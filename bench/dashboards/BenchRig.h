@@ -17,6 +17,7 @@
 #include "platform/DisplayContext.h"
 #include "platform/FakeTimeSource.h"
 #include "platform/Input.h"
+#include "platform/NativeServices.h"
 #include "platform/SceneManager.h"
 #include "platform/SoundService.h"
 #include "platform/Stage.h"
@@ -132,6 +133,23 @@ inline platform::AssetDirectory benchAssets(const QString& root)
     return platform::AssetDirectory(roots);
 }
 
+/// The driving values of race update `i` (speed, gear, pedals, lap and its progress, fuel, brake heat, the gap
+/// ahead); the rpm is each page's own.
+inline void driveRaceStep(Telemetry& t, int i)
+{
+    t.speed = 200 + i % 100;
+    t.gear = 3 + i % 5;
+    t.throttle = (i * 7) % 100;
+    t.brake = (i * 3) % 100;
+    t.lap = 3 + i / 40;
+    t.lapProgress = (i % 40) / 40.0;
+    t.curTime = (i % 40) * 0.05;
+    t.lastLap = 90;
+    t.fuelLevel = 42 - 0.05 * (i % 400);
+    t.flBrakeTemp = 600 + i % 250;
+    t.deltaAhead = 1 + (i % 10) * 0.01;
+}
+
 /// The real hub, frame and scene manager over a fake clock, idle network parts and fake sounds, on a 16:9 screen of
 /// 1920 x 1080 pixels; a page rig registers its page and fills the model.
 struct PageBenchApp
@@ -147,6 +165,8 @@ struct PageBenchApp
 
     QTemporaryDir dir;
     ConfigManager config{dir.path(), [this] { return frame.GetInterface(); }};
+    /// Folders, alerts and the opener for the pages' exports.
+    platform::FakeNativeServices fakes{dir.filePath(QStringLiteral("native")).toStdString()};
     platform::FakeTimeSource time;
     PlatformTimers timers{time};
     platform::FakeAlertService alerts;

@@ -41,17 +41,7 @@ struct LiteRig : PageBenchApp
         // stage (the flash's tint and filter change each time).
         t.maxRPM = 12000;
         t.rpm = flashing_ == 0 ? 7000 + (i % 40) * 10 : flashing_ == 1 ? 10000 : (i % 2 == 0 ? 10000 : 10500);
-        t.speed = 200 + i % 100;
-        t.gear = 3 + i % 5;
-        t.throttle = (i * 7) % 100;
-        t.brake = (i * 3) % 100;
-        t.lap = 3 + i / 40;
-        t.lapProgress = (i % 40) / 40.0;
-        t.curTime = (i % 40) * 0.05;
-        t.lastLap = 90;
-        t.fuelLevel = 42 - 0.05 * (i % 400);
-        t.flBrakeTemp = 600 + i % 250;
-        t.deltaAhead = 1 + (i % 10) * 0.01;
+        driveRaceStep(t, i);
         time.advance(50);
         core.triggerModelEvent(EVENT_DATA_UPDATE);
     }

@@ -1,6 +1,7 @@
 // The vehicle page on screen: handling one "DataUpdate" (every widget update of the visible page) and rendering
 // one frame of it offscreen at 1920 x 1080.
 
+#include "../QtBenchMain.h"
 #include "BenchRig.h"
 #include "dashboards/VehiclePage.h"
 #include "platform/Application.h"
@@ -168,14 +169,5 @@ BENCHMARK(BM_VehiclePageReplay600)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    if (!qEnvironmentVariableIsSet("VELKOR_BENCH_ALL_POOL_THREADS"))
-        velkor::platform::Application::limitPaintThreads(); // as the app does
-    velkor::setLogSink([](std::string_view) {});            // the page's log lines are not what is measured
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkor::bench::runQtBenchmarks(argc, argv, velkor::bench::QtBenchOptions{.appPaintThreads = true});
 }

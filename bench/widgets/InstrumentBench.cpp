@@ -1,6 +1,7 @@
 // The tachometer's costs: one update at a new rpm (needle, two texts, two LED frames; the cached scale is
 // left alone), one scale rebuild (every tick, numeral, dot and zone mark made again and rendered once) and one
 // render of the cached layer alone; and the aids strip's update when nothing changed.
+#include "../QtBenchMain.h"
 #include "model/Telemetry.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayGroup.h"
@@ -85,11 +86,5 @@ BENCHMARK(AidsStripSteadyUpdate);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velkor::bench::runQtBenchmarks(argc, argv, velkor::bench::QtBenchOptions{.quietLog = false});
 }
