@@ -6,10 +6,45 @@
 
 #include <QNetworkProxy>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace velkor::platform {
 namespace {
+
+/// A loopback TCP port bound but not listening: a connection to it is refused, and no other test can take it while
+/// this holds it (a port freed by a closed server may be taken again by a parallel test).
+class RefusingPort
+{
+public:
+    RefusingPort()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    ~RefusingPort()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 using test::WebReply;
 
@@ -65,11 +100,9 @@ TEST(HttpReply, ARefusedConnectionCarriesThePlatformsText)
 {
     test::LoopbackNetworkAccess network;
     QtHttpClient http(&network, 2000);
-    std::string address;
-    {
-        test::FakeWebService gone;
-        address = gone.address();
-    }
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const std::string address = "http://127.0.0.1:" + std::to_string(refusing.port());
     std::optional<HttpReply> heard;
     http.send({"POST", address + "/token", {}, "a=b"}, [&](const HttpReply& r) { heard = r; });
     ASSERT_TRUE(test::runUntil([&] { return heard.has_value(); }, 3000));
