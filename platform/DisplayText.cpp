@@ -21,7 +21,7 @@ DisplayText::DisplayText(DisplayGroup* parent, const DisplayContext& display, co
     : DisplayObject(parent), display_(display), text_(text), font_(font), size_(std::max(0.0, size))
 {
     baseFont_ = display_.font(font_, kBasePixels);
-    relayout();
+    laidOut_ = false;
 }
 
 void DisplayText::setText(const QString& text)
@@ -95,8 +95,19 @@ int DisplayText::flags() const
 
 void DisplayText::relayout()
 {
-    prepareGeometryChange();
+    // The scene learns the old box once, while it is still the one shown; texts set again before anyone asks for
+    // the box are never measured.
+    if (laidOut_)
+        prepareGeometryChange();
     contentChanged();
+    laidOut_ = false;
+}
+
+void DisplayText::layOut() const
+{
+    if (laidOut_)
+        return;
+    laidOut_ = true;
     const double k = size_ / kBasePixels;
     const double wrapWidth = boxWidth_ > 0 && k > 0 ? boxWidth_ / k : 0;
     // A read-out that changes on every update shows the same few texts again and again: their measures are kept.
@@ -128,11 +139,13 @@ void DisplayText::relayout()
 
 double DisplayText::naturalWidth() const
 {
+    layOut();
     return naturalWidth_;
 }
 
 double DisplayText::contentHeight() const
 {
+    layOut();
     return contentHeight_;
 }
 
@@ -145,6 +158,7 @@ QRectF DisplayText::boundingRect() const
 
 QRectF DisplayText::paintedRect() const
 {
+    layOut();
     if (ink_.isNull() || text_.isEmpty())
         return boundingRect();
     // The line is drawn aligned inside the box; its glyphs cover their tight box there, a pixel or two of

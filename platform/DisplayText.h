@@ -72,7 +72,9 @@ protected:
 
 private:
     void drawDirect(QPainter& painter) const;
+    /// Marks the layout out of date (the box changes); it is measured when first asked for.
     void relayout();
+    void layOut() const;
     int flags() const;
     QRectF box() const { return anchor_.box(contentWidth(), contentHeight()); }
 
@@ -87,10 +89,13 @@ private:
 
     // The text is laid out with the font at a fixed pixel size and scaled, so fractional sizes and the
     // measured widths are exact and the same on every screen.
+    // A text set on every update (a read-out) is measured only when its box is asked for: when the scene takes its
+    // new place or the frame draws it, not once per setText.
     QFont baseFont_;
-    double naturalWidth_ = 0;
-    double contentHeight_ = 0;
-    QRectF ink_; ///< the glyphs' own box on one line, in base-font pixels from the top left of the layout
+    mutable bool laidOut_ = false;
+    mutable double naturalWidth_ = 0;
+    mutable double contentHeight_ = 0;
+    mutable QRectF ink_; ///< the glyphs' own box on one line, in base-font pixels from the top left of the layout
     struct Measure
     {
         QString text;
@@ -101,7 +106,7 @@ private:
         double height; ///< base-font pixels
     };
     static constexpr std::size_t kKeptMeasures = 24;
-    std::vector<Measure> measures_; ///< of the texts shown last, in base-font pixels
+    mutable std::vector<Measure> measures_; ///< of the texts shown last, in base-font pixels
     // Large glyphs are drawn from pictures made once (Qt would rasterise their outlines on every frame).
     TextImageCache cache_;
 };

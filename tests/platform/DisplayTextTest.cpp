@@ -1,10 +1,15 @@
 #include "platform/DisplayText.h"
 #include "DisplayRenderSupport.h"
+#include "PlatformFixture.h"
 #include "platform/DisplayContext.h"
 #include "platform/FontCatalog.h"
+#include "platform/StageWindow.h"
 #include "support/LogCapture.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QFontInfo>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,68 @@ TEST(DisplayText, RightEdgeOfABoxAndWrapping)
     EXPECT_GT(text->contentHeight(), 2.5 * oneLine * 16 / 24);
 }
 
+// A text is measured when its box is asked for, not when it is set: whatever was set since, a measure, the box the
+// scene repaints and a frame are those of the last text, as a text made with it gives them.
+TEST(DisplayText, TextsSetBetweenFramesMeasureAndShowAsTheLastOne)
+{
+    test::PlatformCore core;
+    StageWindow window(core.stage, core.input);
+    window.resize(960, 640);
+    window.show();
+    const DisplayContext display;
+    DisplayGroup& g = core.stage.sceneLayer();
+    auto* speed = new DisplayText(&g, display, "0", Font::systemBold(), 40);
+    speed->setPosition(300, 300);
+    speed->setAnchor(0, 0.5);
+    auto* label = new DisplayText(&g, display, "RPM: 0", Font::system(), 20);
+    label->setPosition(100, 100);
+    label->setAnchor(0, 0.5);
+
+    const auto paint = [] {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    };
+    const auto backing = [&window] {
+        auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        return image != nullptr ? image->copy().convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    const auto whole = [&core] {
+        QImage image(960, 640, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        core.stage.graphicsScene().render(&painter, QRectF(0, 0, 960, 640), core.stage.screenRect());
+        return image;
+    };
+    // Each step sets texts one after the other with no frame between; a longer text goes back to a short one, so
+    // what the long one covered must be cleared.
+    const std::vector<std::vector<QString>> steps = {
+        {"188888", "1888888888"}, {"12", "7", "1"}, {"1", "1"}, {"", "245"}, {"245", "", "3000000"}, {"42"}};
+    window.viewport()->repaint();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const QString& text : steps[i]) {
+            speed->setText(text);
+            label->setText("RPM: " + text);
+        }
+        const QString last = steps[i].back();
+        const DisplayText fresh(nullptr, display, last, Font::systemBold(), 40); // in no scene
+        EXPECT_EQ(speed->text(), last);
+        EXPECT_DOUBLE_EQ(speed->naturalWidth(), fresh.naturalWidth());
+        EXPECT_DOUBLE_EQ(speed->contentHeight(), fresh.contentHeight());
+        paint();
+        const QImage shown = backing();
+        ASSERT_FALSE(shown.isNull());
+        const QImage expected = whole();
+        ASSERT_EQ(shown.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        ASSERT_EQ(differing, 0);
+    }
+}
+
 TEST(DisplayText, FontFilesResolveAndMissingOnesFallBackToTheBoldSystemFont)
 {
     const DisplayContext display;
@@ -78,7 +145,7 @@ TEST(DisplayText, FontFilesResolveAndMissingOnesFallBackToTheBoldSystemFont)
     EXPECT_TRUE(QFontInfo(digits).family().contains("DSEG", Qt::CaseInsensitive))
         << QFontInfo(digits).family().toStdString();
 
-    test::LogCapture log;
+    velkor::test::LogCapture log;
     const QFont missing = display.font(Font::file("fonts/none.ttf"), 24);
     EXPECT_TRUE(missing.bold());
     EXPECT_TRUE(log.contains("[DISPLAY] font \"fonts/none.ttf\" not found, using the bold system font"));
