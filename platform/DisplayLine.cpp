@@ -33,6 +33,21 @@ QRect reachableArea(const QPainter& painter)
     return area;
 }
 
+/// A line's place on the device is taken to 1/64 of a pixel (the painter's own precision), so a line moved by whole
+/// pixels (a scrolling strip placed on device pixels) lies inside its pixels exactly as before and keeps its image.
+constexpr double kPlaceSteps = 64;
+
+double snapPlace(double v)
+{
+    return std::round(v * kPlaceSteps) / kPlaceSteps;
+}
+
+/// `t` with its shift taken to the place grid.
+QTransform snapped(const QTransform& t)
+{
+    return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), snapPlace(t.dx()), snapPlace(t.dy()));
+}
+
 /// One rasterizer per thread serves every line: its coverage is coloured into the line's own pixels at once.
 StrokeRaster& sharedRaster()
 {
@@ -97,10 +112,14 @@ QPen DisplayLine::linePen() const
 
 void DisplayLine::drawDirect(QPainter* painter, const QPen& pen) const
 {
+    painter->save();
+    if (!painter->viewTransformEnabled() && painter->worldTransform().type() <= QTransform::TxRotate)
+        painter->setWorldTransform(snapped(painter->worldTransform()));
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawPolyline(points_.data(), int(points_.size()));
+    painter->restore();
 }
 
 bool DisplayLine::drawCached(QPainter* painter, const QPen& pen)
@@ -111,7 +130,7 @@ bool DisplayLine::drawCached(QPainter* painter, const QPen& pen)
     // drawn directly.
     if (painter->paintEngine() == nullptr || painter->paintEngine()->type() != QPaintEngine::Raster ||
         painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        pen.brush().style() != Qt::SolidPattern || pen.isCosmetic())
+        pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || painter->viewTransformEnabled())
         return false;
     const QTransform toDevice = painter->combinedTransform();
     if (toDevice.type() > QTransform::TxScale)
@@ -120,7 +139,7 @@ bool DisplayLine::drawCached(QPainter* painter, const QPen& pen)
     const double sy = toDevice.m22();
     if (pen.widthF() * std::min(std::abs(sx), std::abs(sy)) <= kThinPixels)
         return false;
-    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const QPointF origin(snapPlace(toDevice.dx()), snapPlace(toDevice.dy()));
     const double wholeX = std::floor(origin.x());
     const double wholeY = std::floor(origin.y());
     const QRectF reach = QTransform(sx, 0, 0, sy, 0, 0).mapRect(boundingRect());
@@ -179,9 +198,14 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
     if (!(width >= kRasterMinPixels) || !std::isfinite(width))
         return false;
 
-    const QRect reach =
-        toDevice.mapRect(boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & reachableArea(*painter);
-    const double m[6] = {a, b, c, d, toDevice.dx(), toDevice.dy()};
+    // The cover is made in the line's own pixels: the device's but for the whole pixels of its shift, so a line moved
+    // by whole pixels (and not cut differently by the device's edge or the clip) is covered the same and copied.
+    const QPointF shift(snapPlace(toDevice.dx()), snapPlace(toDevice.dy()));
+    const QPoint whole(int(std::floor(shift.x())), int(std::floor(shift.y())));
+    const QTransform toOwn(a, b, c, d, shift.x() - whole.x(), shift.y() - whole.y());
+    const QRect reach = toOwn.mapRect(boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1) &
+                        reachableArea(*painter).translated(-whole);
+    const double m[6] = {a, b, c, d, toOwn.dx(), toOwn.dy()};
     const bool same =
         cacheEnabled_ && raster_.stamp == contentStamp() && std::equal(m, m + 6, raster_.m) && raster_.reach == reach;
     if (!same) {
@@ -196,7 +220,7 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
             onDevice.reserve(points_.size());
             const QPointF corner = reach.topLeft();
             for (const QPointF& p : points_)
-                onDevice.push_back(toDevice.map(p) - corner);
+                onDevice.push_back(toOwn.map(p) - corner);
             StrokeRaster& raster = sharedRaster();
             raster.rasterize(onDevice, width, reach.size());
             std::size_t total = 0;
@@ -213,6 +237,7 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
         }
         ++rasterCount_;
     }
+    const QPoint at = reach.topLeft() + whole;
 
     const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
     painter->save();
@@ -222,7 +247,7 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
         QImage pixels(reinterpret_cast<const uchar*>(raster_.pixels.data() + raster_.offsets[i]), area.width(),
                       area.height(), area.width() * 4, QImage::Format_ARGB32_Premultiplied);
         pixels.setDevicePixelRatio(ratio);
-        painter->drawImage(QPointF((reach.left() + area.left()) / ratio, (reach.top() + area.top()) / ratio), pixels);
+        painter->drawImage(QPointF((at.x() + area.left()) / ratio, (at.y() + area.top()) / ratio), pixels);
     }
     painter->restore();
     return true;

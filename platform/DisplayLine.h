@@ -30,7 +30,8 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
 
-    /// A line drawn the same way twice is copied from an image of it (on by default); off strokes every paint.
+    /// A line drawn the same way twice is copied from an image of it (on by default); off strokes every paint. A line
+    /// moved by whole device pixels is drawn the same way: its place is taken to 1/64 device pixel, stroked or not.
     void setImageCacheEnabled(bool on)
     {
         cacheEnabled_ = on;
@@ -53,7 +54,8 @@ public:
     bool ownRaster() const { return ownRaster_; }
     /// Device pixels a line must be wide for its own rasterizer (thinner lines are drawn segment by segment).
     static constexpr double kRasterMinPixels = 2;
-    /// Times the line was covered afresh by its own rasterizer (a repeated look is copied from the last).
+    /// Times the line was covered afresh by its own rasterizer (a repeated look is copied from the last, also one
+    /// moved by whole device pixels that the device's edge and the clip cut as before).
     int rasterCount() const { return rasterCount_; }
     /// Bytes the line keeps of its last cover: 4 per pixel of the covered tiles, never more than 4 per device pixel
     /// the painter reached (the coverage itself lives in one rasterizer per thread, 1 byte per pixel of the largest
@@ -86,7 +88,7 @@ private:
     {
         std::uint64_t stamp = 0;
         double m[6] = {};
-        QRect reach;                       ///< device pixels
+        QRect reach;                       ///< the line's own pixels: the device's less its shift's whole pixels
         std::vector<QRect> areas;          ///< in `reach`
         std::vector<std::size_t> offsets;  ///< of each area's pixels in `pixels`
         std::vector<std::uint32_t> pixels; ///< premultiplied ARGB

@@ -229,6 +229,42 @@ TEST(DisplayLineRaster, ARepeatedLookIsCopiedAndAnyChangeCoversAfresh)
     check(7);
 }
 
+// A line moved by whole device pixels (a scrolling strip placed on device pixels) is copied from its last cover,
+// which must be the cover made afresh there; a move that changes how the device's edge cuts it covers afresh.
+TEST(DisplayLineRaster, AMoveByWholeDevicePixelsIsCopiedAndMatchesAFreshCover)
+{
+    constexpr double kPixels = 1.5; // per unit of the render (200 units make 300 pixels)
+    Pair pair(900, 5, {1, 0.6, 0.2, 1});
+    struct Step
+    {
+        const char* what;
+        double x, y; ///< of the group, in units
+        int covers;  ///< covers made so far
+    };
+    const Step steps[] = {
+        {"at rest", 0.31, 0.17, 1},
+        {"six pixels right, four up", 0.31 + 6 / kPixels, 0.17 - 4 / kPixels, 1},
+        {"a long way left, one down", 0.31 - 21 / kPixels, 0.17 + 1 / kPixels, 1},
+        {"a fraction of a pixel", 0.31 - 21.4 / kPixels, 0.17 + 1 / kPixels, 2},
+        {"cut by the left edge", -60, 0.17, 3},
+        {"further, cut otherwise", -60 - 3 / kPixels, 0.17, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        pair.place(step.x, step.y, 30, 0.8);
+        const Difference d = pair.compare(kPixels, kEdgeTolerance);
+        EXPECT_LE(d.most, kStrokeOvercover);
+        EXPECT_LE(d.beyond * 100, d.covered);
+        EXPECT_EQ(pair.lines[0]->rasterCount(), step.covers);
+        // The same line made there.
+        Pair fresh(900, 5, {1, 0.6, 0.2, 1});
+        fresh.place(step.x, step.y, 30, 0.8);
+        const QRectF area(-100, -100, 200, 200);
+        EXPECT_EQ(testing::renderArea(pair.raster.scene, area, kPixels),
+                  testing::renderArea(fresh.raster.scene, area, kPixels));
+    }
+}
+
 TEST(DisplayLineRaster, CoversTheDevicePixelsAtAPixelRatioOfTwo)
 {
     // A window on a screen of ratio 2: the painter's transform ends in device pixels, the image in logical ones.

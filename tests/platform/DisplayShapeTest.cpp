@@ -121,8 +121,8 @@ TEST(DisplayLine, StrokeImagePaintsInTheStrokeColour)
 }
 
 // A line drawn the same way twice comes from an image of it: every pixel must be what stroking afresh gives (dense
-// points with round joins, partly outside the frame, any sub-pixel position and scale, a colour with alpha), and
-// a new point, colour or width shows at once.
+// points with round joins, partly outside the frame, any sub-pixel position and scale, a colour with alpha, moved
+// by whole device pixels or by less), and a new point, colour or width shows at once.
 TEST(DisplayLine, ALineFromItsImageMatchesStrokingAfreshExactly)
 {
     struct Case
@@ -171,6 +171,13 @@ TEST(DisplayLine, ALineFromItsImageMatchesStrokingAfreshExactly)
         };
         same();
         EXPECT_TRUE(lines[0]->hasCachedImage());
+        // Moved by whole device pixels (its image serves again), then by a fraction of one.
+        for (DisplayLine* line : lines)
+            line->setPosition(c.x + 7 / c.scale, c.y - 3 / c.scale);
+        same();
+        for (DisplayLine* line : lines)
+            line->setPosition(c.x + 7.3 / c.scale, c.y - 3 / c.scale);
+        same();
         for (DisplayLine* line : lines)
             line->append(20, 20);
         same();
