@@ -10,6 +10,7 @@ DisplayCircle::DisplayCircle(DisplayGroup* parent, double x, double y, double ra
     : DisplayShape(parent), radius_(std::max(0.0, radius))
 {
     setPosition(x, y);
+    setShapeImagesEnabled(true);
 }
 
 void DisplayCircle::setRadius(double radius)

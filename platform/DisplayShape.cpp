@@ -1,12 +1,17 @@
 #include "platform/DisplayShape.h"
 
+#include "platform/BandedDraw.h"
+
 #include "platform/DisplayContext.h"
 #include "platform/ImageTint.h"
 
 #include <QBrush>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velkor::platform {
 
@@ -85,13 +90,96 @@ QRectF DisplayShape::boundingRect() const
     return outline().boundingRect().adjusted(-m, -m, m, m);
 }
 
+void DisplayShape::setShapeImagesEnabled(bool on)
+{
+    imagesEnabled_ = on;
+    fillImage_ = QImage();
+    strokeImage2_ = QImage();
+    imageLook_ = lastLook_ = Look{};
+}
+
 void DisplayShape::draw(QPainter* painter)
 {
     const QPainterPath path = outline();
+    const QBrush brush = fillBrush(path.boundingRect());
+    const QPen pen = strokePen();
+    if (imagesEnabled_ && drawFromImages(painter, path, brush, pen))
+        return;
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setBrush(fillBrush(path.boundingRect()));
-    painter->setPen(strokePen());
+    painter->setBrush(brush);
+    painter->setPen(pen);
     painter->drawPath(path);
+}
+
+bool DisplayShape::drawFromImages(QPainter* painter, const QPainterPath& path, const QBrush& brush, const QPen& pen)
+{
+    // The painter fills the outline and then strokes it, each a fill of plain colour by coverage; each made once
+    // into a clear image and copied 1:1 at full opacity in the same order, every pixel blends as drawn directly.
+    // Gradients, patterned or cosmetic strokes, turns, opacity and other composition modes are drawn directly.
+    const bool fills =
+        brush.style() != Qt::NoBrush && !(brush.style() == Qt::SolidPattern && brush.color().alpha() == 0);
+    const bool strokes = pen.style() != Qt::NoPen;
+    if (painter->paintEngine() == nullptr || painter->paintEngine()->type() != QPaintEngine::Raster ||
+        painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        (fills && brush.style() != Qt::SolidPattern) ||
+        (strokes && (pen.brush().style() != Qt::SolidPattern || pen.isCosmetic())))
+        return false;
+    const QTransform toDevice = painter->combinedTransform();
+    if (toDevice.type() > QTransform::TxScale)
+        return false;
+    const double sx = toDevice.m11();
+    const double sy = toDevice.m22();
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const double wholeX = std::floor(origin.x());
+    const double wholeY = std::floor(origin.y());
+    const QRectF reach = QTransform(sx, 0, 0, sy, 0, 0).mapRect(boundingRect());
+    const int left = int(std::floor(reach.left())) - 1;
+    const int top = int(std::floor(reach.top())) - 1;
+    const QSize size(int(std::ceil(reach.right())) + 2 - left, int(std::ceil(reach.bottom())) + 2 - top);
+    constexpr int kMaxImageSide = 4096;
+    if (size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+        return false;
+
+    const Look look{contentStamp(), sx, sy, origin.x() - wholeX, origin.y() - wholeY};
+    if (!(look == imageLook_)) {
+        fillImage_ = QImage();
+        strokeImage2_ = QImage();
+        imageLook_ = Look{};
+        // A shape that changes on every frame is drawn directly; one drawn the same way twice is worth its images.
+        if (!(look == lastLook_)) {
+            lastLook_ = look;
+            return false;
+        }
+        const auto make = [&](const QBrush& b, const QPen& p) {
+            QImage made(size, QImage::Format_ARGB32_Premultiplied);
+            made.fill(Qt::transparent);
+            QPainter q(&made);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setTransform(QTransform(sx, 0, 0, sy, look.offsetX - left, look.offsetY - top));
+            q.setBrush(b);
+            q.setPen(p);
+            q.drawPath(path);
+            return made;
+        };
+        if (fills)
+            fillImage_ = make(brush, Qt::NoPen);
+        if (strokes)
+            strokeImage2_ = make(Qt::NoBrush, pen);
+        imageCorner_ = QPoint(left, top);
+        imageLook_ = look;
+    }
+    const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
+    const QPointF at((wholeX + imageCorner_.x()) / ratio, (wholeY + imageCorner_.y()) / ratio);
+    painter->save();
+    painter->resetTransform();
+    for (QImage* image : {&fillImage_, &strokeImage2_}) {
+        if (image->isNull())
+            continue;
+        image->setDevicePixelRatio(ratio);
+        drawImageInBands(*painter, at, *image, image->rect());
+    }
+    painter->restore();
+    return true;
 }
 
 QBrush DisplayShape::fillBrush(const QRectF& box) const

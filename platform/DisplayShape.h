@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPen>
 
+#include <cstdint>
 #include <optional>
 
 namespace velkor::platform {
@@ -41,6 +42,11 @@ public:
     const Anchor& anchor() const { return anchor_; }
     void setAnchor(double x, double y);
 
+    /// A shape in plain colours drawn the same way twice is copied from images of its fill and its stroke (off by
+    /// default; circles turn it on): a clipped redraw of a large disc then costs its clipped pixels, not its outline.
+    void setShapeImagesEnabled(bool on);
+    bool hasShapeImages() const { return !fillImage_.isNull() || !strokeImage2_.isNull(); }
+
     /// A closed shape fills and strokes its outline; the line draws its own way.
     QRectF boundingRect() const override;
     QPainterPath shape() const override { return outline(); }
@@ -68,6 +74,24 @@ private:
     QBrush strokeBrush_; ///< the stroke image times the stroke colour, made when either changes
 
     void refreshStrokeBrush();
+    bool drawFromImages(QPainter* painter, const QPainterPath& path, const QBrush& brush, const QPen& pen);
+
+    /// What the images depend on: the content, the device scale and where the shape falls inside a device pixel.
+    struct Look
+    {
+        std::uint64_t stamp = 0;
+        double scaleX = 0;
+        double scaleY = 0;
+        double offsetX = -1;
+        double offsetY = -1;
+        bool operator==(const Look&) const = default;
+    };
+    bool imagesEnabled_ = false;
+    QImage fillImage_;    ///< the fill alone, over transparent
+    QImage strokeImage2_; ///< the stroke alone, over transparent
+    QPoint imageCorner_;  ///< of both images, from the device pixel of the shape's origin
+    Look imageLook_;
+    Look lastLook_;
 };
 
 } // namespace velkor::platform

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace velkor::platform {
 namespace {
@@ -186,6 +188,82 @@ TEST(DisplayLine, ALineFromItsImageMatchesStrokingAfreshExactly)
             line->setStrokeWidth(c.width + 2);
         }
         same();
+    }
+}
+
+// A circle drawn the same way twice comes from images of its fill and its stroke: every pixel must be what drawing
+// it afresh gives (plain colours with alpha, any sub-pixel place and scale, clipped by a container, moved by whole
+// device pixels or by less), and a change of colour, width, radius or anchor shows at once.
+TEST(DisplayCircle, ACircleFromItsImagesMatchesDrawingAfreshExactly)
+{
+    struct Case
+    {
+        double radius;
+        double stroke;
+        Color fill;
+        Color edge;
+        double x;
+        double y;
+        double scale;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {60, 1, Color::grey(0.1), Color::grey(0.4), 0, 0, 1.6875, false}, // a G meter's ring
+        {45, 3, {0.2, 0.6, 1, 0.5}, {1, 1, 1, 0.7}, 0.37, -0.61, 1, false},
+        {30, 0, {1, 0.2, 0.1, 1}, {}, 10.25, 3.7, 1.5, false},        // fill alone
+        {70, 2.5, {0, 0, 0, 0}, {1, 0.8, 0, 1}, -3.3, 7.9, 2, false}, // stroke alone
+        {80, 1, Color::grey(0.1), {0.5, 0.5, 0.5, 1}, 0.125, 0.375, 1.6875, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        TestStage cachedStage;
+        TestStage freshStage;
+        DisplayCircle* circles[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            TestStage& stage = i == 0 ? cachedStage : freshStage;
+            auto* back = new DisplayRect(stage.root, -30, -30, 60, 60);
+            back->setFillColor({0.3, 0.2, 0.6, 1});
+            DisplayGroup* parent = stage.root;
+            if (c.clipped) {
+                auto* clip = new DisplayContainer(stage.root, 90, 70);
+                clip->setPosition(20, 10);
+                parent = new DisplayGroup(clip);
+                parent->setPosition(-20, -10);
+            }
+            auto* circle = new DisplayCircle(parent, c.x, c.y, c.radius);
+            circle->setFillColor(c.fill);
+            circle->setStrokeColor(c.edge);
+            circle->setStrokeWidth(c.stroke);
+            circles[i] = circle;
+        }
+        circles[1]->setShapeImagesEnabled(false);
+        const QRectF area(-100, -100, 200, 200);
+        const auto same = [&] {
+            for (int times = 0; times < 3; ++times)
+                EXPECT_EQ(testing::renderArea(cachedStage.scene, area, c.scale),
+                          testing::renderArea(freshStage.scene, area, c.scale));
+        };
+        same();
+        EXPECT_TRUE(circles[0]->hasShapeImages());
+        EXPECT_FALSE(circles[1]->hasShapeImages());
+        const std::vector<std::function<void(DisplayCircle&)>> changes = {
+            [&](DisplayCircle& s) { s.setPosition(c.x + 7 / c.scale, c.y - 3 / c.scale); },
+            [&](DisplayCircle& s) { s.setPosition(c.x + 7.3 / c.scale, c.y - 3 / c.scale); },
+            [](DisplayCircle& s) {
+                s.setFillColor({0, 1, 0, 0.6});
+            },
+            [](DisplayCircle& s) {
+                s.setStrokeColor({1, 0, 1, 1});
+            },
+            [&](DisplayCircle& s) { s.setStrokeWidth(c.stroke + 2); },
+            [&](DisplayCircle& s) { s.setRadius(c.radius * 0.7); },
+            [](DisplayCircle& s) { s.setAnchor(0, 0); },
+        };
+        for (const auto& change : changes) {
+            for (DisplayCircle* circle : circles)
+                change(*circle);
+            same();
+        }
     }
 }
 
