@@ -152,6 +152,7 @@ void UIControl_GMeter::update(const Telemetry& telemetry)
             record.trace = new DisplayLine(this, lastPoint_.x(), lastPoint_.y(), p.x(), p.y());
             record.trace->setStrokeWidth(2);
             record.trace->setStrokeColor(kTraceColour);
+            record.trace->setOwnRaster(true);
         } else {
             record.trace->append(p.x(), p.y());
         }
