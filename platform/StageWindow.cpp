@@ -129,7 +129,9 @@ bool StageWindow::event(QEvent* event)
     frame.ratio = viewport()->devicePixelRatioF();
     frame.pixels = (QSizeF(viewport()->size()) * frame.ratio).toSize();
     if (QBackingStore* store = backingStore(); store != nullptr) {
-        if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice()); image != nullptr)
+        // Before the first flush the store's image may not be made yet (no format): the layer keeps its default.
+        if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+            image != nullptr && image->format() != QImage::Format_Invalid)
             frame.format = image->format();
     }
     frame.contentToLogical = viewportTransform();
