@@ -5,6 +5,7 @@
 #include "platform/BandedDraw.h"
 #include "platform/DisplayContext.h"
 #include "platform/ImageTint.h"
+#include "platform/PoolPaint.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -277,8 +278,9 @@ void DisplayImage::draw(QPainter* painter)
         } else {
             // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
             // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
-            // box it covers; its pixels are drawn again into the same buffer each time. (Qt may hand a tall turn to its
-            // threads; clipping it into bands moves some filtered pixels by a level, so it is drawn in one go.)
+            // box it covers; its pixels are drawn again into the same buffer each time. (Qt would hand a tall turn to
+            // its threads a few rows at a time; clipping it into bands moves some filtered pixels by a level, so it is
+            // drawn in one go on a pool thread, where Qt blends it whole.)
             QRect source = image.rect();
             if (!opaque_.isNull())
                 source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
@@ -297,11 +299,14 @@ void DisplayImage::draw(QPainter* painter)
             deviceImage_.setDevicePixelRatio(1);
             deviceImage_.fill(Qt::transparent);
             deviceOffset_ = area.topLeft();
-            QPainter p(&deviceImage_);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            p.setTransform(linear *
-                           QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top()));
-            p.drawImage(sourceBox, image, source);
+            const QTransform turn =
+                linear * QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top());
+            paintOnPoolThread([&] {
+                QPainter p(&deviceImage_);
+                p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                p.setTransform(turn);
+                p.drawImage(sourceBox, image, source);
+            });
             deviceVisible_ = QRect(QPoint(0, 0), area.size());
         }
         deviceImage_.setDevicePixelRatio(ratio);

@@ -256,7 +256,9 @@ void FrameLayer::pickKeptLayer(const std::vector<Now>& now, const QRect& screen)
         entry.second.member = false; // not in the image taken up
     for (const auto& [object, s] : pick->members) {
         Seen& t = seen_[object];
+        const int waitSteps = t.waitSteps; // how the object has behaved lately, not when that layer was made
         t = s;
+        t.waitSteps = waitSteps;
         t.member = true;
         t.visited = frame_ - 1; // held by the layer as of the last frame
         gone_.erase(object);
@@ -335,6 +337,15 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
         }
         const bool changed = added || !sameState(s, leaf, n);
         if (changed) {
+            if (s.member && s.visited + 1 == frame_) {
+                // Leaving the layer: a short stay makes the next wait longer, a long one makes it shorter.
+                const std::uint64_t waited = kQuietFrames << s.waitSteps;
+                const std::uint64_t stayed = frame_ - s.joined;
+                if (stayed < waited)
+                    s.waitSteps = std::min(s.waitSteps + 1, kMostWaitSteps);
+                else if (stayed >= 2 * waited)
+                    s.waitSteps = std::max(s.waitSteps - 1, 0);
+            }
             s.lastChange = frame_;
             s.transform = n.transform;
             s.bounds = n.bounds;
@@ -344,7 +355,9 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
             s.unit = leaf.state;
         }
         const QRect rect = n.rect;
-        const bool member = frame_ - s.lastChange >= kQuietFrames;
+        const bool member = frame_ - s.lastChange >= (kQuietFrames << s.waitSteps);
+        if (member && !(s.member && s.visited + 1 == frame_))
+            s.joined = frame_;
         s.covering = false;
         if (!member && !rect.isEmpty()) {
             liveRects.push_back(rect);

@@ -85,6 +85,11 @@ public:
     /// Frames an object must stay unchanged before it joins the layer (frames it is hidden do not count against it:
     /// one shown again as it was joins at once).
     static constexpr std::uint64_t kQuietFrames = 2;
+    /// An object that leaves the layer sooner than it waited to join it (a value that changes every few updates)
+    /// waits twice as long the next time, up to kQuietFrames << kMostWaitSteps frames; one that stays in the layer
+    /// at least twice as long as it waited waits half as long again. Each join and each leave makes the layer again
+    /// where the object lies, so an object that would only pass through it is drawn live instead.
+    static constexpr int kMostWaitSteps = 5;
     /// Layers kept at most, the one in use included: a layer made whole is kept for a while, and a frame whose
     /// objects match a kept layer better takes it up again (a background that flashes between a few looks).
     static constexpr std::size_t kKeptLayers = 3;
@@ -108,6 +113,8 @@ private:
         std::uint64_t stamp = 0;
         std::uint64_t lastChange = 0;
         std::uint64_t visited = 0;
+        std::uint64_t joined = 0;        ///< the frame it last joined the layer
+        int waitSteps = 0;               ///< it waits kQuietFrames << waitSteps unchanged frames before it joins
         std::vector<std::uint64_t> unit; ///< the state of a filtered object's effect and children
         QRect rect;                      ///< device pixels it may touch
         int rank = 0;

@@ -28,6 +28,12 @@ bool fromTouchScreen(const QMouseEvent* event)
     return device && device->type() == QInputDevice::DeviceType::TouchScreen;
 }
 
+/// Pixels a merge of two rectangles may add. Each rectangle painted on its own costs the view a walk over every
+/// item of the scene and draws every object it touches again; a merged one copies and draws more pixels. On the
+/// vehicle page a merge that adds up to a 180 x 180 square costs least (a few times more and the larger copies cost
+/// more than the walks they save).
+constexpr std::int64_t kMergeSlackPixels = 32768;
+
 /// The rectangles of `region` with those that lie close together merged into their bounding rectangle, as long as it
 /// adds few pixels: a region splits every overlap of two changed objects into bands, and each rectangle painted on
 /// its own draws every object it touches again.
@@ -40,7 +46,7 @@ std::vector<QRect> paintRects(const QRegion& region)
         for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
             for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
                 const QRect both = rects[i] | rects[j];
-                if (area(both) <= area(rects[i]) + area(rects[j]) + 2048) {
+                if (area(both) <= area(rects[i]) + area(rects[j]) + kMergeSlackPixels) {
                     rects[i] = both;
                     rects.erase(rects.begin() + std::ptrdiff_t(j));
                     merged = true;
@@ -129,7 +135,9 @@ bool StageWindow::event(QEvent* event)
     frame.ratio = viewport()->devicePixelRatioF();
     frame.pixels = (QSizeF(viewport()->size()) * frame.ratio).toSize();
     if (QBackingStore* store = backingStore(); store != nullptr) {
-        if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice()); image != nullptr)
+        // Before the first flush the store's image may not be made yet (no format): the layer keeps its default.
+        if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+            image != nullptr && image->format() != QImage::Format_Invalid)
             frame.format = image->format();
     }
     frame.contentToLogical = viewportTransform();

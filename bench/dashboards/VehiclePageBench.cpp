@@ -139,6 +139,8 @@ void BM_VehiclePageReplay600(benchmark::State& state)
     std::vector<double> cpu;
     cpu.reserve(kUpdates);
     int i = 0;
+    const platform::FrameLayer::Stats& layer = rig.stage.frameLayer().stats();
+    const int remadeBefore = layer.fullRebuilds + layer.partialRebuilds;
     for (auto _ : state) {
         counter.paints = counter.rects = 0;
         counter.pixels = 0;
@@ -161,6 +163,9 @@ void BM_VehiclePageReplay600(benchmark::State& state)
     state.counters["paints_per_update"] = double(counter.paints) / kUpdates;
     state.counters["rects_per_paint"] = counter.paints > 0 ? double(counter.rects) / counter.paints : 0;
     state.counters["screen_share"] = counter.pixels / (1920.0 * 1080.0) / kUpdates;
+    // Frames that made the static layer again (whole or in part): each costs a redraw of what lies there.
+    state.counters["layer_remakes_per_update"] =
+        double(layer.fullRebuilds + layer.partialRebuilds - remadeBefore) / kUpdates;
 }
 BENCHMARK(BM_VehiclePageReplay600)->Iterations(1)->Unit(benchmark::kMillisecond);
 

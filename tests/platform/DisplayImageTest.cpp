@@ -2,6 +2,7 @@
 #include "DisplayRenderSupport.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplaySprite.h"
+#include "platform/PoolPaint.h"
 #include "platform/ScaledCopies.h"
 #include "support/LogCapture.h"
 
@@ -122,7 +123,7 @@ TEST_F(DisplayImageTest, CoversItsBoxAtEveryPixelRatio)
 }
 
 // Images taller than the raster engine's band are drawn exactly as one draw of them: a turned one is turned into its
-// buffer in one go, a straight one is copied in bands.
+// buffer in one go (on a pool thread), a straight one is copied in bands.
 TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
 {
     QImage art(60, 200, QImage::Format_ARGB32);
@@ -144,12 +145,14 @@ TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
     const QRectF linearBox = linear.mapRect(box);
     QImage buffer(qCeil(linearBox.width()), qCeil(linearBox.height()), QImage::Format_ARGB32_Premultiplied);
     buffer.fill(Qt::transparent);
-    {
+    // Drawn on a pool thread, where the raster engine blends the turn whole (on this thread it would hand it to the
+    // pool in pieces, which may move a filtered pixel by a level).
+    paintOnPoolThread([&] {
         QPainter p(&buffer);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
         p.drawImage(box, image->composedImage());
-    }
+    });
     QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::black);
     {

@@ -82,6 +82,8 @@ protected:
         const QImage cached = draw(true);
         const QImage plain = draw(false);
         ASSERT_EQ(cached.size(), plain.size());
+        if (cached == plain)
+            return;
         int differing = 0;
         for (int y = 0; y < plain.height(); ++y)
             for (int x = 0; x < plain.width(); ++x)
@@ -89,11 +91,17 @@ protected:
         EXPECT_EQ(differing, 0) << what;
     }
 
-    /// Frames until every unchanged object is in the layer.
+    /// Frames until every unchanged object is in the layer: the shortest wait, or longer for an object that left the
+    /// layer soon after it joined (at most the longest wait).
     void settle()
     {
         for (std::uint64_t i = 0; i <= FrameLayer::kQuietFrames; ++i)
             frameMatches("settling");
+        for (std::uint64_t i = 0; i < FrameLayer::kQuietFrames << FrameLayer::kMostWaitSteps; ++i) {
+            if (stage.frameLayer().stats().live == 0)
+                break;
+            frameMatches("settling longer");
+        }
     }
 
     /// The pixel ratio of the image frames are drawn into.
@@ -394,6 +402,66 @@ TEST_F(FrameLayerTest, ABackgroundFlashingBetweenAFewLooksIsServedFromKeptLayers
     frameMatches("red after the change");
     show(1);
     frameMatches("yellow again");
+}
+
+TEST_F(FrameLayerTest, AValueChangingEveryFewFramesStopsPassingThroughTheLayer)
+{
+    // A value that changes every third frame (a brake temperature) would join the layer after two quiet frames and
+    // leave it on the next change, making the layer again where it lies twice for every change. After a few such
+    // short stays it waits longer before it joins, so it stays live; every frame still shows its current text, and
+    // once it keeps still it joins the layer again.
+    settle();
+    for (int i = 0; i < 8; ++i)
+        draw(true); // long in the layer
+    const FrameLayer& layer = stage.frameLayer();
+    ASSERT_TRUE(layer.holds(label));
+    int early = 0;
+    int late = 0;
+    for (int i = 0; i < 90; ++i) {
+        if (i % 3 == 0)
+            label->setText(QStringLiteral("Oil %1").arg(100 + i / 3));
+        const int before = layer.stats().fullRebuilds + layer.stats().partialRebuilds;
+        frameMatches("changing value, frame " + std::to_string(i));
+        const int count = layer.stats().fullRebuilds + layer.stats().partialRebuilds - before;
+        (i < 30 ? early : late) += count;
+        if (i % 3 == 0) {
+            EXPECT_FALSE(layer.holds(label)) << "a changed text is drawn live at once";
+        }
+    }
+    EXPECT_GE(early, 3) << "it leaves, joins after the shortest wait and leaves again";
+    EXPECT_EQ(late, 0) << "then it stays live";
+    EXPECT_FALSE(layer.holds(label));
+
+    // Unchanged from now on: it joins again, later than an object that seldom changes, at the latest after the
+    // longest wait.
+    constexpr std::uint64_t kLongestWait = FrameLayer::kQuietFrames << FrameLayer::kMostWaitSteps;
+    label->setText("Oil 98");
+    frameMatches("its last change");
+    std::uint64_t frames = 0;
+    while (!layer.holds(label) && frames <= kLongestWait) {
+        frameMatches("value unchanged");
+        ++frames;
+    }
+    EXPECT_TRUE(layer.holds(label));
+    EXPECT_GT(frames, FrameLayer::kQuietFrames) << "it waited longer than a value that seldom changes";
+
+    // A change right after it joined takes it out at once and shows.
+    label->setText("Oil 99");
+    frameMatches("changed once more");
+    EXPECT_FALSE(layer.holds(label));
+
+    // A long stay in the layer brings its wait down again, step by step, to that of any other object.
+    for (int round = 0; round <= FrameLayer::kMostWaitSteps + 1; ++round) {
+        for (std::uint64_t k = 0; k <= 3 * kLongestWait && !layer.holds(label); ++k)
+            frameMatches("waiting to join");
+        ASSERT_TRUE(layer.holds(label));
+        for (std::uint64_t k = 0; k < 2 * kLongestWait; ++k)
+            draw(true); // staying in the layer
+        label->setText(QStringLiteral("Oil %1").arg(round));
+        frameMatches("a seldom change");
+    }
+    settle();
+    EXPECT_TRUE(layer.holds(label)) << "back to joining after the shortest wait";
 }
 
 TEST_F(FrameLayerTest, OffDrawsEverythingEveryFrame)
