@@ -228,6 +228,22 @@ QRect visiblePixels(const QImage& image)
     return visible;
 }
 
+/// The linear part of `toDevice`. A turn cancelled by the opposite turn of a parent (a pin kept upright on a map
+/// that turns) leaves rounding noise of the order of 1e-16 off the diagonal: such a transform is taken as straight,
+/// so the image is scaled and shared as a straight one instead of being turned again on every frame.
+QTransform straightened(const QTransform& toDevice)
+{
+    constexpr double kNoise = 1e-9;
+    const double m11 = toDevice.m11();
+    const double m12 = toDevice.m12();
+    const double m21 = toDevice.m21();
+    const double m22 = toDevice.m22();
+    const double scale = std::max(std::abs(m11), std::abs(m22));
+    if ((m12 != 0 || m21 != 0) && std::abs(m12) <= kNoise * scale && std::abs(m21) <= kNoise * scale)
+        return {m11, 0, 0, m22, 0, 0};
+    return {m11, m12, m21, m22, 0, 0};
+}
+
 } // namespace
 
 void DisplayImage::draw(QPainter* painter)
@@ -240,7 +256,7 @@ void DisplayImage::draw(QPainter* painter)
     // The painter's combined transform already ends in device pixels (it includes the device's ratio).
     const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
     const QTransform toDevice = painter->combinedTransform();
-    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
+    const QTransform linear = straightened(toDevice);
     const QRectF linearBox = linear.mapRect(box());
     const bool straight = linear.type() <= QTransform::TxScale;
     // A turned image keeps its filtered edges whole; a straight one covers the pixels its box rounds to.
@@ -253,32 +269,41 @@ void DisplayImage::draw(QPainter* painter)
     }
     if (deviceImage_.isNull() || deviceLinear_ != linear) {
         const QImage& image = composedImage();
-        if (!straight && !deviceImage_.isNull() && deviceImage_.constBits() != image.constBits())
+        if (!straight && !deviceImage_.isNull() && !deviceShared_ && deviceImage_.constBits() != image.constBits())
             spare_ = std::move(deviceImage_);
+        deviceImage_ = QImage();
         deviceOffset_ = QPoint(0, 0);
-        if (straight) {
-            // Images showing the same artwork at the same size and tint share one copy (no mask: a mask is each
-            // image's own).
-            const ScaledCopies::Key key{source_, tint_, size, ratio, linear.m11() < 0, linear.m22() < 0};
-            ScaledCopies* copies = mask_.isNull() && ScaledCopies::keeps(size) ? image_.copies.get() : nullptr;
-            if (const ScaledCopies::Copy* copy = copies != nullptr ? copies->find(key) : nullptr) {
-                deviceImage_ = copy->image;
-                deviceVisible_ = copy->visible;
-            } else {
-                deviceImage_ =
-                    image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                if (key.mirrorX || key.mirrorY)
-                    deviceImage_ = deviceImage_.mirrored(key.mirrorX, key.mirrorY);
-                deviceVisible_ = visiblePixels(deviceImage_);
-                deviceImage_.setDevicePixelRatio(ratio);
-                if (copies != nullptr)
-                    copies->put(key, {deviceImage_, deviceVisible_});
-            }
+        // Images showing the same artwork at the same size, tint and turn share one copy (no mask: a mask is each
+        // image's own).
+        ScaledCopies::Key key{source_, tint_, size, ratio, linear.m11() < 0, linear.m22() < 0, {}, {0, 0, 0, 0}};
+        if (!straight) {
+            key.box = box();
+            key.turn[0] = linear.m11();
+            key.turn[1] = linear.m12();
+            key.turn[2] = linear.m21();
+            key.turn[3] = linear.m22();
+        }
+        ScaledCopies* copies = mask_.isNull() && ScaledCopies::keeps(size) ? image_.copies.get() : nullptr;
+        deviceShared_ = copies != nullptr;
+        if (const ScaledCopies::Copy* copy = copies != nullptr ? copies->find(key) : nullptr) {
+            deviceImage_ = copy->image;
+            deviceVisible_ = copy->visible;
+            deviceOffset_ = copy->offset;
+        } else if (straight) {
+            deviceImage_ =
+                image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (key.mirrorX || key.mirrorY)
+                deviceImage_ = deviceImage_.mirrored(key.mirrorX, key.mirrorY);
+            deviceVisible_ = visiblePixels(deviceImage_);
+            deviceImage_.setDevicePixelRatio(ratio);
+            if (copies != nullptr)
+                copies->put(key, {deviceImage_, deviceVisible_, deviceOffset_});
         } else {
             // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
             // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
-            // box it covers; its pixels are drawn again into the same buffer each time. (Qt may hand a tall turn to its
-            // threads; clipping it into bands moves some filtered pixels by a level, so it is drawn in one go.)
+            // box it covers; its pixels are drawn again into the same buffer each time (a shared copy gets a buffer
+            // of its own). (Qt may hand a tall turn to its threads; clipping it into bands moves some filtered pixels
+            // by a level, so it is drawn in one go.)
             QRect source = image.rect();
             if (!opaque_.isNull())
                 source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
@@ -290,19 +315,25 @@ void DisplayImage::draw(QPainter* painter)
             const QRect area =
                 linear.mapRect(sourceBox).translated(-linearBox.topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1) &
                 QRect(QPoint(0, 0), size);
-            if (spare_.size() != area.size() || spare_.format() != QImage::Format_ARGB32_Premultiplied)
+            if (copies != nullptr || spare_.size() != area.size() ||
+                spare_.format() != QImage::Format_ARGB32_Premultiplied)
                 spare_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
             deviceImage_ = std::move(spare_);
             spare_ = QImage();
             deviceImage_.setDevicePixelRatio(1);
             deviceImage_.fill(Qt::transparent);
             deviceOffset_ = area.topLeft();
-            QPainter p(&deviceImage_);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            p.setTransform(linear *
-                           QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top()));
-            p.drawImage(sourceBox, image, source);
+            {
+                QPainter p(&deviceImage_);
+                p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                p.setTransform(
+                    linear * QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top()));
+                p.drawImage(sourceBox, image, source);
+            }
             deviceVisible_ = QRect(QPoint(0, 0), area.size());
+            deviceImage_.setDevicePixelRatio(ratio);
+            if (copies != nullptr)
+                copies->put(key, {deviceImage_, deviceVisible_, deviceOffset_});
         }
         deviceImage_.setDevicePixelRatio(ratio);
         deviceLinear_ = linear;

@@ -79,7 +79,8 @@ private:
     // The composed image as it last covered the device: scaled, turned and mirrored by `deviceLinear_`.
     static constexpr int kMaxDeviceSide = 4096;
     QImage deviceImage_;
-    QImage spare_; ///< the last device copy of a turned image, kept to be drawn into again
+    QImage spare_;              ///< the last device copy of a turned image, kept to be drawn into again
+    bool deviceShared_ = false; ///< the device copy is one of the artwork's shared copies
     QTransform deviceLinear_;
     QPoint deviceOffset_; ///< where the device copy starts inside the device box of the whole image
     QRect deviceVisible_; ///< the pixels of the device copy that are not fully transparent
