@@ -111,6 +111,16 @@ void DisplayImage::setSource(const QRect& source)
     invalidate();
 }
 
+void DisplayImage::setDrawnDirect(bool on)
+{
+    if (on == drawnDirect_)
+        return;
+    drawnDirect_ = on;
+    deviceImage_ = QImage();
+    spare_ = QImage();
+    contentChanged();
+}
+
 void DisplayImage::invalidate()
 {
     dirty_ = true;
@@ -262,9 +272,34 @@ void DisplayImage::draw(QPainter* painter)
     // A turned image keeps its filtered edges whole; a straight one covers the pixels its box rounds to.
     const QSize size = straight ? QSize(qRound(linearBox.width()), qRound(linearBox.height()))
                                 : QSize(qCeil(linearBox.width()), qCeil(linearBox.height()));
-    if (size.isEmpty() || size.width() > kMaxDeviceSide || size.height() > kMaxDeviceSide) {
+    if (drawnDirect_ || size.isEmpty() || size.width() > kMaxDeviceSide || size.height() > kMaxDeviceSide) {
+        // Only the visible part of the artwork, one pixel wider for the filter.
+        const QImage& image = composedImage();
+        if (image.isNull() || opaque_.isEmpty())
+            return;
+        const QRect source = opaque_.adjusted(-1, -1, 1, 1) & image.rect();
+        const QRectF b = box();
+        const double sx = b.width() / image.width();
+        const double sy = b.height() / image.height();
+        const QRectF target(b.left() + source.left() * sx, b.top() + source.top() * sy, source.width() * sx,
+                            source.height() * sy);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(box(), composedImage());
+        const QRect rows = toDevice.mapRect(target).toAlignedRect();
+        if (!straight || rows.height() <= kBandRows) {
+            painter->drawImage(target, image, source);
+            return;
+        }
+        // In bands of rows, each clipped on the device: Qt hands a tall filtered draw to its threads, which costs
+        // more than the draw.
+        painter->save();
+        const QTransform world = painter->worldTransform();
+        for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+            painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+            painter->setClipRect(QRect(rows.left(), top, rows.width(), std::min(kBandRows, rows.bottom() + 1 - top)));
+            painter->setWorldTransform(world);
+            painter->drawImage(target, image, source);
+        }
+        painter->restore();
         return;
     }
     if (deviceImage_.isNull() || deviceLinear_ != linear) {

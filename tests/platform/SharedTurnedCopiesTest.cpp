@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace velkor::platform {
@@ -195,6 +196,56 @@ TEST_F(SharedTurnedCopiesTest, AnImageTurnedBackUprightInATurnedGroupIsDrawnStra
         const QImage b = testing::renderArea(turned.scene, QRectF(-100, -100, 200, 200), 1.5);
         EXPECT_EQ(differing(a, b), 0);
         EXPECT_EQ(display.loadImage("arrows.png").copies->size(), 1u) << "one straight copy serves both";
+    }
+}
+
+TEST_F(SharedTurnedCopiesTest, AnImageDrawnDirectLooksLikeOneDrawnFromItsCopyAtEverySize)
+{
+    // A pin whose size follows the zoom: drawn from the artwork on every frame, as its device copy would show it
+    // up to the filter's rounding, and nothing of an earlier size or tint stays.
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    testing::TestStage copied;
+    testing::TestStage direct;
+    DisplayImage* a = DisplayImage::create(copied.root, display, "arrows.png", 64, 32);
+    DisplayImage* b = DisplayImage::create(direct.root, display, "arrows.png", 64, 32);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    b->setDrawnDirect(true);
+    EXPECT_TRUE(b->isDrawnDirect());
+    for (const double scale : {1.0, 1.5, 2.25, 2.6, 3.1, 1.2}) {
+        for (const Color& tint : {Color{1, 1, 1, 1}, Color{0.2, 0.9, 0.3, 1}}) {
+            SCOPED_TRACE(scale);
+            for (DisplayImage* image : {a, b}) {
+                image->setScales(scale, scale);
+                image->setTint(tint);
+            }
+            const QImage x = testing::renderArea(copied.scene, QRectF(-100, -100, 200, 200), 1.5);
+            const QImage y = testing::renderArea(direct.scene, QRectF(-100, -100, 200, 200), 1.5);
+            // The same place (the direct draw keeps the part of a pixel the copy rounds away) and the same colour.
+            const auto measure = [](const QImage& image) {
+                QRect box;
+                double red = 0;
+                double green = 0;
+                for (int py = 0; py < image.height(); ++py) {
+                    for (int px = 0; px < image.width(); ++px) {
+                        const QRgb p = image.pixel(px, py);
+                        if (qRed(p) + qGreen(p) + qBlue(p) > 30)
+                            box |= QRect(px, py, 1, 1);
+                        red += qRed(p);
+                        green += qGreen(p);
+                    }
+                }
+                return std::tuple{box, red, green};
+            };
+            const auto [boxX, redX, greenX] = measure(x);
+            const auto [boxY, redY, greenY] = measure(y);
+            EXPECT_FALSE(boxX.isEmpty());
+            EXPECT_LE(std::abs(boxX.left() - boxY.left()), 1);
+            EXPECT_LE(std::abs(boxX.right() - boxY.right()), 1);
+            EXPECT_LE(std::abs(boxX.top() - boxY.top()), 1);
+            EXPECT_LE(std::abs(boxX.bottom() - boxY.bottom()), 1);
+            EXPECT_NEAR(redY, redX, 0.04 * redX);
+            EXPECT_NEAR(greenY, greenX, 0.04 * greenX);
+        }
     }
 }
 
