@@ -17,31 +17,51 @@ void pushDouble(std::vector<std::uint64_t>& out, double v)
     out.push_back(std::bit_cast<std::uint64_t>(v));
 }
 
-/// Appends the state of every visible object below `item` (in stacking order) and grows `bounds` by their boxes in
-/// the coordinates of `root`.
-void readItems(const QGraphicsItem* item, const QGraphicsItem* root, std::vector<std::uint64_t>& out, QRectF& bounds)
+/// Appends the state of every object below `item` (in stacking order; hidden ones by their visibility only).
+void readItems(const QList<QGraphicsItem*>& children, std::vector<std::uint64_t>& out)
 {
-    for (const QGraphicsItem* child : item->childItems()) {
+    for (const QGraphicsItem* child : children) {
+        const bool visible = child->isVisible();
         out.push_back(reinterpret_cast<std::uintptr_t>(child));
-        out.push_back(child->isVisible() ? 1 : 0);
-        if (!child->isVisible())
+        out.push_back(visible ? 1 : 0);
+        if (!visible)
             continue;
         const auto* object = dynamic_cast<const DisplayObject*>(child);
         out.push_back(object != nullptr ? object->contentStamp() : 0);
         pushDouble(out, child->opacity());
         out.push_back(std::uint64_t(child->flags() & QGraphicsItem::ItemClipsChildrenToShape));
-        const QTransform t = child->transform();
-        for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
-            pushDouble(out, v);
+        if (object != nullptr) {
+            // A display object's transform is made of its turn and scales.
+            pushDouble(out, object->rotation());
+            pushDouble(out, object->xScale());
+            pushDouble(out, object->yScale());
+        } else {
+            const QTransform t = child->transform();
+            for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+                pushDouble(out, v);
+        }
         pushDouble(out, child->pos().x());
         pushDouble(out, child->pos().y());
+        if (const QList<QGraphicsItem*> below = child->childItems(); !below.isEmpty()) {
+            readItems(below, out);
+            out.push_back(~std::uint64_t(0)); // the end of this child's children
+        }
+    }
+}
+
+/// The box of every visible object below `item`, in the coordinates of `root`.
+void readBounds(const QGraphicsItem* item, const QGraphicsItem* root, QRectF& bounds)
+{
+    for (const QGraphicsItem* child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
         if (child->opacity() > 0 && !(child->flags() & QGraphicsItem::ItemHasNoContents)) {
+            const auto* object = dynamic_cast<const DisplayObject*>(child);
             const QRectF own = object != nullptr ? object->paintedRect() : child->boundingRect();
             if (!own.isEmpty())
                 bounds |= child->mapRectToItem(root, own);
         }
-        readItems(child, root, out, bounds);
-        out.push_back(~std::uint64_t(0)); // the end of this child's children
+        readBounds(child, root, bounds);
     }
 }
 
@@ -57,38 +77,46 @@ PictureGroup::PictureGroup(DisplayGroup* parent)
 
 PictureGroup::~PictureGroup() = default;
 
-void PictureGroup::readContent(std::vector<std::uint64_t>& state, QRectF& bounds) const
+void PictureGroup::readState(std::vector<std::uint64_t>& state) const
 {
     state.clear();
-    bounds = QRectF();
-    readItems(content_, content_, state, bounds);
+    state.reserve(state_.size() + 16);
+    readItems(content_->childItems(), state);
+}
+
+QRectF PictureGroup::readBounds() const
+{
+    QRectF bounds;
+    velkor::platform::readBounds(content_, content_, bounds);
+    return bounds;
+}
+
+void PictureGroup::takeBounds(const QRectF& bounds)
+{
+    if (bounds == bounds_)
+        return;
+    prepareGeometryChange();
+    bounds_ = bounds;
 }
 
 bool PictureGroup::refresh()
 {
-    std::vector<std::uint64_t> state;
-    QRectF bounds;
-    readContent(state, bounds);
-    if (state == state_ && bounds == bounds_)
+    readState(scratch_);
+    if (scratch_ == state_)
         return false;
-    state_ = std::move(state);
-    if (bounds != bounds_) {
-        prepareGeometryChange();
-        bounds_ = bounds;
-    }
+    std::swap(state_, scratch_);
+    takeBounds(readBounds());
     contentChanged();
     return true;
 }
 
 void PictureGroup::draw(QPainter* painter)
 {
-    std::vector<std::uint64_t> state;
-    QRectF bounds;
-    readContent(state, bounds);
-    if (bounds != bounds_) {
+    readState(scratch_);
+    if (scratch_ != state_) {
         // Changed without refresh(): this frame draws it as it is; the box follows at once.
-        prepareGeometryChange();
-        bounds_ = bounds;
+        std::swap(state_, scratch_);
+        takeBounds(readBounds());
     }
     if (bounds_.isEmpty())
         return;
@@ -106,7 +134,7 @@ void PictureGroup::draw(QPainter* painter)
     const QPoint whole(int(std::floor(toDevice.dx())), int(std::floor(toDevice.dy())));
     const QTransform linear(toDevice.m11(), 0, 0, toDevice.m22(), toDevice.dx() - whole.x(), toDevice.dy() - whole.y());
     const QPoint offset = device.topLeft() - whole;
-    if (picture_.isNull() || pictureState_ != state || pictureLinear_ != linear || pictureRatio_ != ratio ||
+    if (picture_.isNull() || pictureState_ != state_ || pictureLinear_ != linear || pictureRatio_ != ratio ||
         pictureOffset_ != offset || picture_.size() != device.size()) {
         if (picture_.size() != device.size() || picture_.format() != QImage::Format_ARGB32_Premultiplied)
             picture_ = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
@@ -120,7 +148,7 @@ void PictureGroup::draw(QPainter* painter)
                                 QTransform::fromScale(1 / ratio, 1 / ratio));
             scene_->render(&p, area, area, Qt::IgnoreAspectRatio);
         }
-        pictureState_ = std::move(state);
+        pictureState_ = state_;
         pictureLinear_ = linear;
         pictureRatio_ = ratio;
         pictureOffset_ = offset;

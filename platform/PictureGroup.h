@@ -48,12 +48,16 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
-    /// The state of everything the content draws, and the box of its visible objects.
-    void readContent(std::vector<std::uint64_t>& state, QRectF& bounds) const;
+    /// The state of everything the content draws.
+    void readState(std::vector<std::uint64_t>& state) const;
+    /// The box of the content's visible objects.
+    QRectF readBounds() const;
+    void takeBounds(const QRectF& bounds);
 
     std::unique_ptr<QGraphicsScene> scene_; ///< off-screen scene that owns the content
     DisplayGroup* content_;
-    std::vector<std::uint64_t> state_; ///< the content's state as of the last refresh
+    std::vector<std::uint64_t> state_; ///< the content's state as last read
+    std::vector<std::uint64_t> scratch_;
     QRectF bounds_;
 
     // The picture as last drawn: the content's state, the device transform less its whole pixels, and the ratio.
