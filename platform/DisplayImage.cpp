@@ -238,22 +238,6 @@ QRect visiblePixels(const QImage& image)
     return visible;
 }
 
-/// The linear part of `toDevice`. A turn cancelled by the opposite turn of a parent (a pin kept upright on a map
-/// that turns) leaves rounding noise of the order of 1e-16 off the diagonal: such a transform is taken as straight,
-/// so the image is scaled and shared as a straight one instead of being turned again on every frame.
-QTransform straightened(const QTransform& toDevice)
-{
-    constexpr double kNoise = 1e-9;
-    const double m11 = toDevice.m11();
-    const double m12 = toDevice.m12();
-    const double m21 = toDevice.m21();
-    const double m22 = toDevice.m22();
-    const double scale = std::max(std::abs(m11), std::abs(m22));
-    if ((m12 != 0 || m21 != 0) && std::abs(m12) <= kNoise * scale && std::abs(m21) <= kNoise * scale)
-        return {m11, 0, 0, m22, 0, 0};
-    return {m11, m12, m21, m22, 0, 0};
-}
-
 } // namespace
 
 void DisplayImage::draw(QPainter* painter)
@@ -266,7 +250,7 @@ void DisplayImage::draw(QPainter* painter)
     // The painter's combined transform already ends in device pixels (it includes the device's ratio).
     const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
     const QTransform toDevice = painter->combinedTransform();
-    const QTransform linear = straightened(toDevice);
+    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
     const QRectF linearBox = linear.mapRect(box());
     const bool straight = linear.type() <= QTransform::TxScale;
     // A turned image keeps its filtered edges whole; a straight one covers the pixels its box rounds to.

@@ -1,7 +1,9 @@
 // Images of one artwork turned alike (a track map's car markers on a map that turns with the car) share one turned
-// device copy, and an image turned back upright inside a turned group is drawn as a straight one. Whatever changes
-// (the turn, the size, the tint, the frame of the artwork, the visibility, the mirroring), a long-lived scene drawing
-// from the shared copies shows exactly what a scene made afresh in the same state shows.
+// device copy, an image turned back upright inside a turned group is drawn as a straight one (the turns cancel up to
+// rounding, which the transform's type ignores), and an image drawn from its artwork on every frame looks like one
+// drawn from its copy. Whatever changes (the turn, the size, the tint, the frame of the artwork, the visibility, the
+// mirroring), a long-lived scene drawing from the shared copies shows exactly what a scene made afresh in the same
+// state shows.
 
 #include "DisplayRenderSupport.h"
 #include "platform/DisplayContext.h"
