@@ -112,6 +112,8 @@ void MapPage::buildPage()
             pin->setTint(tint);
             pin->setAlpha(alpha);
             pin->setAnchor(0, 1);
+            // Its size follows the zoom, which follows the speed: a device copy would serve one frame.
+            pin->setDrawnDirect(true);
             pin->setVisible(false);
         }
         caption = new DisplayText(layer, display, text, textFont, kPinCaptionSize);

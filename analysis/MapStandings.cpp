@@ -12,6 +12,7 @@
 #include "platform/DisplaySprite.h"
 #include "platform/DisplayText.h"
 #include "platform/FontCatalog.h"
+#include "platform/PictureGroup.h"
 #include "platform/Transitions.h"
 
 #include <algorithm>
@@ -96,20 +97,21 @@ MapStandings::MapStandings(platform::DisplayGroup* layer, const platform::Displa
     : display_(display), setup_(std::move(setup)), subscriptions_(subscriptions), transitions_(transitions),
       statusSheet_(display.loadSheet(QStringLiteral("statusIcons.png"))),
       arrowSheet_(display.loadSheet(QStringLiteral("posupdown.png"))), group_(new platform::DisplayGroup(layer)),
-      left_(-setup_.stageWidth / 2), top_(-setup_.stageHeight / 2)
+      picture_(new platform::PictureGroup(group_)), content_(&picture_->content()),
+      arrows_(new platform::DisplayGroup(group_)), left_(-setup_.stageWidth / 2), top_(-setup_.stageHeight / 2)
 {
     const double rows = std::floor((setup_.stageHeight - kReservedHeight) / kRowHeight);
     maxVisibleLines_ = std::isfinite(rows) ? static_cast<int>(std::clamp(rows, 0.0, static_cast<double>(kMaxCars))) : 0;
 
     const double boxTop = top_ + kFirstRowY - kRowHeight / 2;
-    backdrop_ = new DisplayRect(group_, left_, boxTop, kWidth, 0);
+    backdrop_ = new DisplayRect(content_, left_, boxTop, kWidth, 0);
     backdrop_->setAnchor(0, 0);
     backdrop_->setFillColor(kBackdrop);
     backdrop_->setVisible(false);
     double x = left_;
     const std::array<double, 4> widths{kPositionWidth, kNameWidth, kTimeWidth, kStatusWidth};
     for (std::size_t i = 0; i < widths.size(); ++i) {
-        auto* frame = new DisplayRect(group_, x, boxTop, widths[i], 0);
+        auto* frame = new DisplayRect(content_, x, boxTop, widths[i], 0);
         frame->setAnchor(0, 0);
         frame->setFillColor(Color{0, 0, 0, 0});
         frame->setStrokeColor(kColumnOutline);
@@ -152,21 +154,21 @@ MapStandings::Row& MapStandings::newLine(int racePos)
     const double y = rowY(racePos);
     const double centreX = left_ + kWidth / 2;
     if (racePos % 2 != 0) {
-        r.band = new DisplayRect(group_, centreX, y, kWidth, kRowHeight);
+        r.band = new DisplayRect(content_, centreX, y, kWidth, kRowHeight);
         r.band->setFillColor({1, 1, 1, 0.12});
         r.band->setVisible(false);
     }
-    r.underline = new DisplayRect(group_, centreX, y + kRowHeight / 2 - 0.5, kWidth, 1);
+    r.underline = new DisplayRect(content_, centreX, y + kRowHeight / 2 - 0.5, kWidth, 1);
     r.underline->setFillColor(toColor(palette::Yellow, 0.5));
     r.underline->setVisible(false);
 
-    r.positionText = new DisplayText(group_, display_, QString::number(racePos), setup_.numericFont, kTextSize);
+    r.positionText = new DisplayText(content_, display_, QString::number(racePos), setup_.numericFont, kTextSize);
     r.positionText->setAnchor(0, 0.5);
     r.positionText->setPosition(left_ + kInset, y);
     r.positionText->setColor(toColor(palette::Aqua));
     r.positionText->setVisible(false);
 
-    r.name = new DisplayText(group_, display_, QString(), setup_.textFont, kTextSize);
+    r.name = new DisplayText(content_, display_, QString(), setup_.textFont, kTextSize);
     r.name->setAnchor(0, 0.5);
     r.name->setPosition(left_ + kPositionWidth + kInset, y);
     r.name->setColor(toColor(r.nameColour));
@@ -174,7 +176,7 @@ MapStandings::Row& MapStandings::newLine(int racePos)
 
     r.timeText = kUnknownTime;
     r.timeRule = kUnknown;
-    r.time = new DisplayText(group_, display_, QString::fromUtf8(kUnknownTime), setup_.lapTimesFont, kTextSize);
+    r.time = new DisplayText(content_, display_, QString::fromUtf8(kUnknownTime), setup_.lapTimesFont, kTextSize);
     r.time->setAnchor(1, 0.5);
     r.time->setPosition(left_ + kPositionWidth + kNameWidth + kTimeWidth - kTimeInset, y);
     r.time->setColor(toColor(r.timeColour));
@@ -183,23 +185,23 @@ MapStandings::Row& MapStandings::newLine(int racePos)
     r.time->setVisible(false);
 
     const double statusX = left_ + kWidth - kStatusWidth / 2;
-    r.status = platform::DisplaySprite::create(group_, statusSheet_, kTyreFrame, kStatusSize, kStatusSize);
+    r.status = platform::DisplaySprite::create(content_, statusSheet_, kTyreFrame, kStatusSize, kStatusSize);
     if (r.status != nullptr) {
         r.status->setPosition(statusX, y);
         r.status->setVisible(false);
     }
-    r.badge = new platform::DisplayCircle(group_, statusX, y, kBadgeRadius);
+    r.badge = new platform::DisplayCircle(content_, statusX, y, kBadgeRadius);
     r.badge->setFillColor({0, 0, 0, 1});
     r.badge->setStrokeWidth(kBadgeRing);
     r.badge->setVisible(false);
     r.badgeLetter = new DisplayText(
-        group_, display_, QString(),
+        content_, display_, QString(),
         platform::Font::file(QString::fromUtf8(platform::kMonospaceFontPath.data(),
                                                static_cast<qsizetype>(platform::kMonospaceFontPath.size()))),
         kBadgeTextSize);
     r.badgeLetter->setPosition(statusX, y);
     r.badgeLetter->setVisible(false);
-    r.arrow = platform::DisplaySprite::create(group_, arrowSheet_, kArrowUpFrame, kArrowSize, kArrowSize);
+    r.arrow = platform::DisplaySprite::create(arrows_, arrowSheet_, kArrowUpFrame, kArrowSize, kArrowSize);
     if (r.arrow != nullptr) {
         r.arrow->setPosition(statusX - kArrowShift, y);
         r.arrow->setAlpha(0);
@@ -283,6 +285,8 @@ void MapStandings::update(Telemetry& telemetry, int displayMode)
             setLineVisible(*line, true);
         updateLineDisplay(*line, *car);
     }
+    // The column is drawn from one picture: it takes up what changed.
+    picture_->refresh();
 }
 
 void MapStandings::updateLineDisplay(Row& line, PlayerRecord& car)

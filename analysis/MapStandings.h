@@ -22,6 +22,7 @@ class DisplayCircle;
 class DisplayContext;
 class DisplayGroup;
 class DisplayRect;
+class PictureGroup;
 class DisplaySprite;
 class DisplayText;
 class Transitions;
@@ -120,6 +121,8 @@ public:
     /// The row of a position, or null while none is made.
     const Row* row(int position) const;
     platform::DisplayGroup* group() const { return group_; }
+    /// Everything of the column but the arrows, drawn as one picture (the arrows fade on their own above it).
+    platform::PictureGroup* picture() const { return picture_; }
     platform::DisplayRect* backdrop() const { return backdrop_; }
     double boxHeight() const;
     bool boxVisible() const;
@@ -149,6 +152,9 @@ private:
     platform::ImageSheetPtr statusSheet_;
     platform::ImageSheetPtr arrowSheet_;
     platform::DisplayGroup* group_ = nullptr;
+    platform::PictureGroup* picture_ = nullptr;
+    platform::DisplayGroup* content_ = nullptr; ///< the picture's content
+    platform::DisplayGroup* arrows_ = nullptr;
     platform::DisplayRect* backdrop_ = nullptr;
     std::array<platform::DisplayRect*, 4> columnFrames_{};
     std::array<std::unique_ptr<Row>, kMaxCars> rows_{};

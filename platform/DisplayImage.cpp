@@ -112,6 +112,16 @@ void DisplayImage::setSource(const QRect& source)
     invalidate();
 }
 
+void DisplayImage::setDrawnDirect(bool on)
+{
+    if (on == drawnDirect_)
+        return;
+    drawnDirect_ = on;
+    deviceImage_ = QImage();
+    spare_ = QImage();
+    contentChanged();
+}
+
 void DisplayImage::invalidate()
 {
     dirty_ = true;
@@ -247,40 +257,74 @@ void DisplayImage::draw(QPainter* painter)
     // A turned image keeps its filtered edges whole; a straight one covers the pixels its box rounds to.
     const QSize size = straight ? QSize(qRound(linearBox.width()), qRound(linearBox.height()))
                                 : QSize(qCeil(linearBox.width()), qCeil(linearBox.height()));
-    if (size.isEmpty() || size.width() > kMaxDeviceSide || size.height() > kMaxDeviceSide) {
+    if (drawnDirect_ || size.isEmpty() || size.width() > kMaxDeviceSide || size.height() > kMaxDeviceSide) {
+        // Only the visible part of the artwork, one pixel wider for the filter.
+        const QImage& image = composedImage();
+        if (image.isNull() || opaque_.isEmpty())
+            return;
+        const QRect source = opaque_.adjusted(-1, -1, 1, 1) & image.rect();
+        const QRectF b = box();
+        const double sx = b.width() / image.width();
+        const double sy = b.height() / image.height();
+        const QRectF target(b.left() + source.left() * sx, b.top() + source.top() * sy, source.width() * sx,
+                            source.height() * sy);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(box(), composedImage());
+        const QRect rows = toDevice.mapRect(target).toAlignedRect();
+        if (!straight || rows.height() <= kBandRows) {
+            painter->drawImage(target, image, source);
+            return;
+        }
+        // In bands of rows, each clipped on the device: Qt hands a tall filtered draw to its threads, which costs
+        // more than the draw.
+        painter->save();
+        const QTransform world = painter->worldTransform();
+        for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+            painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+            painter->setClipRect(QRect(rows.left(), top, rows.width(), std::min(kBandRows, rows.bottom() + 1 - top)));
+            painter->setWorldTransform(world);
+            painter->drawImage(target, image, source);
+        }
+        painter->restore();
         return;
     }
     if (deviceImage_.isNull() || deviceLinear_ != linear) {
         const QImage& image = composedImage();
-        if (!straight && !deviceImage_.isNull() && deviceImage_.constBits() != image.constBits())
+        if (!straight && !deviceImage_.isNull() && !deviceShared_ && deviceImage_.constBits() != image.constBits())
             spare_ = std::move(deviceImage_);
+        deviceImage_ = QImage();
         deviceOffset_ = QPoint(0, 0);
-        if (straight) {
-            // Images showing the same artwork at the same size and tint share one copy (no mask: a mask is each
-            // image's own).
-            const ScaledCopies::Key key{source_, tint_, size, ratio, linear.m11() < 0, linear.m22() < 0};
-            ScaledCopies* copies = mask_.isNull() && ScaledCopies::keeps(size) ? image_.copies.get() : nullptr;
-            if (const ScaledCopies::Copy* copy = copies != nullptr ? copies->find(key) : nullptr) {
-                deviceImage_ = copy->image;
-                deviceVisible_ = copy->visible;
-            } else {
-                deviceImage_ =
-                    image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                if (key.mirrorX || key.mirrorY)
-                    deviceImage_ = deviceImage_.mirrored(key.mirrorX, key.mirrorY);
-                deviceVisible_ = visiblePixels(deviceImage_);
-                deviceImage_.setDevicePixelRatio(ratio);
-                if (copies != nullptr)
-                    copies->put(key, {deviceImage_, deviceVisible_});
-            }
+        // Images showing the same artwork at the same size, tint and turn share one copy (no mask: a mask is each
+        // image's own).
+        ScaledCopies::Key key{source_, tint_, size, ratio, linear.m11() < 0, linear.m22() < 0, {}, {0, 0, 0, 0}};
+        if (!straight) {
+            key.box = box();
+            key.turn[0] = linear.m11();
+            key.turn[1] = linear.m12();
+            key.turn[2] = linear.m21();
+            key.turn[3] = linear.m22();
+        }
+        ScaledCopies* copies = mask_.isNull() && ScaledCopies::keeps(size) ? image_.copies.get() : nullptr;
+        deviceShared_ = copies != nullptr;
+        if (const ScaledCopies::Copy* copy = copies != nullptr ? copies->find(key) : nullptr) {
+            deviceImage_ = copy->image;
+            deviceVisible_ = copy->visible;
+            deviceOffset_ = copy->offset;
+        } else if (straight) {
+            deviceImage_ =
+                image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (key.mirrorX || key.mirrorY)
+                deviceImage_ = deviceImage_.mirrored(key.mirrorX, key.mirrorY);
+            deviceVisible_ = visiblePixels(deviceImage_);
+            deviceImage_.setDevicePixelRatio(ratio);
+            if (copies != nullptr)
+                copies->put(key, {deviceImage_, deviceVisible_, deviceOffset_});
         } else {
             // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
             // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
-            // box it covers; its pixels are drawn again into the same buffer each time. (Qt would hand a tall turn to
-            // its threads a few rows at a time; clipping it into bands moves some filtered pixels by a level, so it is
-            // drawn in one go on a pool thread, where Qt blends it whole.)
+            // box it covers; its pixels are drawn again into the same buffer each time (a shared copy gets a buffer
+            // of its own). (Qt would hand a tall turn to its threads a few rows at a time; clipping it into bands
+            // moves some filtered pixels by a level, so it is drawn in one go on a pool thread, where Qt blends it
+            // whole.)
             QRect source = image.rect();
             if (!opaque_.isNull())
                 source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
@@ -292,7 +336,8 @@ void DisplayImage::draw(QPainter* painter)
             const QRect area =
                 linear.mapRect(sourceBox).translated(-linearBox.topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1) &
                 QRect(QPoint(0, 0), size);
-            if (spare_.size() != area.size() || spare_.format() != QImage::Format_ARGB32_Premultiplied)
+            if (copies != nullptr || spare_.size() != area.size() ||
+                spare_.format() != QImage::Format_ARGB32_Premultiplied)
                 spare_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
             deviceImage_ = std::move(spare_);
             spare_ = QImage();
@@ -308,6 +353,9 @@ void DisplayImage::draw(QPainter* painter)
                 p.drawImage(sourceBox, image, source);
             });
             deviceVisible_ = QRect(QPoint(0, 0), area.size());
+            deviceImage_.setDevicePixelRatio(ratio);
+            if (copies != nullptr)
+                copies->put(key, {deviceImage_, deviceVisible_, deviceOffset_});
         }
         deviceImage_.setDevicePixelRatio(ratio);
         deviceLinear_ = linear;

@@ -47,6 +47,12 @@ public:
     QPointF maskOffset() const { return maskOffset_; }
     void setMaskOffset(double x, double y);
 
+    /// Drawn from the artwork through the painter's filter on every frame instead of from a device copy: for an image
+    /// whose size changes on nearly every frame (a pin on a map that zooms with the speed), where a copy would be
+    /// made and used once. Off by default.
+    void setDrawnDirect(bool on);
+    bool isDrawnDirect() const { return drawnDirect_; }
+
     /// The pixels drawn: the source cut by the frame, tinted and masked (device pixels of the artwork).
     const QImage& composedImage() const;
 
@@ -79,7 +85,9 @@ private:
     // The composed image as it last covered the device: scaled, turned and mirrored by `deviceLinear_`.
     static constexpr int kMaxDeviceSide = 4096;
     QImage deviceImage_;
-    QImage spare_; ///< the last device copy of a turned image, kept to be drawn into again
+    QImage spare_;              ///< the last device copy of a turned image, kept to be drawn into again
+    bool deviceShared_ = false; ///< the device copy is one of the artwork's shared copies
+    bool drawnDirect_ = false;
     QTransform deviceLinear_;
     QPoint deviceOffset_; ///< where the device copy starts inside the device box of the whole image
     QRect deviceVisible_; ///< the pixels of the device copy that are not fully transparent

@@ -13,8 +13,9 @@ namespace velkor::platform {
 
 /// The device copies made of one loaded picture, shared by every image drawn from it: many small images showing the
 /// same artwork at the same size and tint (a track map's car markers, which all change size with the zoom) are
-/// scaled once per size instead of once each. Only small copies are kept, a few at a time, the least recently used
-/// replaced.
+/// scaled once per size instead of once each, and those turned alike (the markers of a map that turns with the car)
+/// are turned once per frame instead of once each. Only small copies are kept, a few at a time, the least recently
+/// used replaced.
 class ScaledCopies
 {
 public:
@@ -26,12 +27,17 @@ public:
         double ratio = 1; ///< the device pixel ratio the copy carries
         bool mirrorX = false;
         bool mirrorY = false;
+        /// A turned copy: the image's box in its own units and the linear part of its transform to the device
+        /// (m11, m12, m21, m22), which together make every pixel of it; empty and zero for a straight copy.
+        QRectF box;
+        double turn[4] = {0, 0, 0, 0};
         bool operator==(const Key&) const = default;
     };
     struct Copy
     {
         QImage image;
         QRect visible; ///< the pixels that are not fully transparent
+        QPoint offset; ///< where a turned copy starts inside the device box of the whole image
     };
 
     /// Copies larger than this many pixels are not kept (a full-screen picture is drawn by one image).

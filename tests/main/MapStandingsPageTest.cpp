@@ -11,13 +11,18 @@
 #include "platform/DisplayGroup.h"
 #include "platform/DisplaySprite.h"
 #include "platform/DisplayText.h"
+#include "platform/PictureGroup.h"
 #include "platform/Snapshot.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace velkor {
 namespace {
@@ -198,6 +203,72 @@ TEST_F(MapStandingsPageTest, TheColumnFillsInTheRaceAndArrowsOutliveAHide)
     t.time.advance(300);
     ASSERT_EQ(t.current(), "mapPage");
     EXPECT_DOUBLE_EQ(row(5).arrow->alpha(), 1) << "the update at show";
+}
+
+TEST_F(MapStandingsPageTest, OverTheMovingMapFramesThroughTheLayerShowTheColumnAsAFrameDrawnWhole)
+{
+    // The static view, where the column lies over the held outline, then the follow view, where the map moves
+    // under it on every update: the column is copied from its picture.
+    start();
+    const auto draw = [this](bool throughLayer) {
+        QImage image(960, 640, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        if (throughLayer)
+            t.stage.render(&painter, QRectF(0, 0, 960, 640), t.stage.screenRect());
+        else
+            t.stage.graphicsScene().render(&painter, QRectF(0, 0, 960, 640), t.stage.screenRect());
+        return image;
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        return n;
+    };
+    double along = 0;
+    const auto step = [&](const std::string& what) {
+        along += 0.01;
+        for (int i = 1; i <= kCars; ++i) {
+            PlayerRecord* car = model().player.get(i);
+            const double a = along - 1.3 + 0.26 * (car->rp - 1);
+            car->x = kRadiusX * std::cos(a);
+            car->z = kRadiusZ * std::sin(a);
+        }
+        update();
+        t.time.advance(20);
+        const QImage cached = draw(true);
+        EXPECT_EQ(differing(cached, draw(false)), 0) << what;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"a gap", [this] { model().player.get(7)->deltaLeader += 0.5; }},
+        {"two places swapped", [this] { swap(3, 4); }},
+        {"the player's name", [this] { model().player.get(9)->name += " Jr"; }},
+        {"a car in the pits", [this] { model().player.get(5)->inPits = !model().player.get(5)->inPits; }},
+        {"a car fewer", [this] { model().numPlayers = model().numPlayers - 1; }},
+    };
+    for (const bool follow : {false, true}) {
+        SCOPED_TRACE(follow ? "follow" : "static");
+        if (follow)
+            page->stepView();
+        ASSERT_EQ(page->autoTrack(), follow);
+        for (int i = 0; i < 4; ++i)
+            step("settling");
+        const int pictures = page->standings().picture()->pictureCount();
+        for (int i = 0; i < 3; ++i)
+            step("nothing of the column changes");
+        EXPECT_EQ(page->standings().picture()->pictureCount(), pictures);
+        for (const auto& [what, change] : changes) {
+            change();
+            step(what);
+            step(what + ", an update later");
+        }
+    }
+    // The arrows of the swap fade above the picture.
+    t.time.advance(MapStandings::kArrowDelayMs + MapStandings::kArrowFadeMs / 2);
+    step("the arrows half faded");
 }
 
 TEST_F(MapStandingsPageTest, WritesARaceWithArrowsAt960x640)
