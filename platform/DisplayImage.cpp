@@ -107,14 +107,35 @@ void DisplayImage::setSource(const QRect& source)
 {
     if (source == source_)
         return;
+    std::optional<Look> shown;
+    if (!dirty_)
+        shown = Look{source_,      contentStamp(), composed_,     opaque_,
+                     deviceImage_, deviceLinear_,  deviceOffset_, deviceVisible_};
+    if (previous_ && previous_->source == source) {
+        // Back to the look shown just before: the same pixels under the same stamp.
+        Look& back = *previous_;
+        source_ = source;
+        composed_ = std::move(back.composed);
+        opaque_ = back.opaque;
+        dirty_ = false;
+        deviceImage_ = std::move(back.device);
+        deviceLinear_ = back.deviceLinear;
+        deviceOffset_ = back.deviceOffset;
+        deviceVisible_ = back.deviceVisible;
+        restoreContentStamp(back.stamp);
+        previous_ = std::move(shown);
+        return;
+    }
     source_ = source;
     invalidate();
+    previous_ = std::move(shown);
 }
 
 void DisplayImage::invalidate()
 {
     dirty_ = true;
     deviceImage_ = QImage();
+    previous_.reset(); // every change but a change of source makes the look before another one
     contentChanged();
 }
 
@@ -152,7 +173,8 @@ const QImage& DisplayImage::composedImage() const
 {
     if (!dirty_)
         return composed_;
-    composed_ = image_.image.copy(source_);
+    // The whole artwork is shared, not copied: tinting and masking work on their own copy.
+    composed_ = source_ == image_.image.rect() ? image_.image : image_.image.copy(source_);
     if (!tint_.isWhite())
         composed_ = tintImage(composed_, tint_);
     else
@@ -282,6 +304,9 @@ void DisplayImage::draw(QPainter* painter)
             QRect source = image.rect();
             if (!opaque_.isNull())
                 source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
+            // With a transparent margin all round, every pixel the turned part's edge cuts is transparent: the edge
+            // needs no antialiasing, and Qt turns the part on its own path, several times faster.
+            const bool clearEdge = !opaque_.isNull() && source == opaque_.adjusted(-2, -2, 2, 2);
             const QRectF b = box();
             const double sx = b.width() / image.width();
             const double sy = b.height() / image.height();
@@ -298,7 +323,8 @@ void DisplayImage::draw(QPainter* painter)
             deviceImage_.fill(Qt::transparent);
             deviceOffset_ = area.topLeft();
             QPainter p(&deviceImage_);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            p.setRenderHints(clearEdge ? QPainter::SmoothPixmapTransform
+                                       : QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             p.setTransform(linear *
                            QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top()));
             p.drawImage(sourceBox, image, source);
