@@ -139,6 +139,32 @@ void DisplayImage::invalidate()
     contentChanged();
 }
 
+namespace {
+
+/// The smallest rectangle holding every pixel of a 32-bit `image` for which `shows` is true. Each row is searched from
+/// its two ends, so an opaque image costs two pixels a row.
+template <typename Shows> QRect shownPixels(const QImage& image, Shows shows)
+{
+    QRect shown;
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < width && !shows(line[first]))
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (!shows(line[last]))
+            --last;
+        shown |= QRect(first, y, last - first + 1, 1);
+    }
+    return shown;
+}
+
+} // namespace
+
 void DisplayImage::applyMask(QImage& image) const
 {
     // Each pixel of the drawn image is taken to the object's coordinates and from there into the mask,
@@ -181,23 +207,7 @@ const QImage& DisplayImage::composedImage() const
         composed_ = composed_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (!mask_.isNull())
         applyMask(composed_);
-    opaque_ = QRect();
-    const int composedWidth = composed_.width();
-    const int composedHeight = composed_.height();
-    for (int y = 0; y < composedHeight; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(composed_.constScanLine(y));
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < composedWidth; ++x) {
-            if (qAlpha(line[x]) != 0) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        }
-        if (first >= 0)
-            opaque_ |= QRect(first, y, last - first + 1, 1);
-    }
+    opaque_ = shownPixels(composed_, [](QRgb p) { return qAlpha(p) != 0; });
     dirty_ = false;
     return composed_;
 }
@@ -230,24 +240,7 @@ QRect visiblePixels(const QImage& image)
 {
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         return image.rect();
-    QRect visible;
-    const int width = image.width();
-    const int height = image.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < width; ++x) {
-            if (line[x] != 0) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        }
-        if (first >= 0)
-            visible |= QRect(first, y, last - first + 1, 1);
-    }
-    return visible;
+    return shownPixels(image, [](QRgb p) { return p != 0; });
 }
 
 } // namespace
