@@ -17,8 +17,9 @@ int addFor(double intensity)
     return int(std::clamp(intensity, -1.0, 1.0) * 255);
 }
 
-/// Adds `add` (scaled by each pixel's coverage) to every channel of a premultiplied image, in place.
-void shiftChannels(QImage& image, int add)
+/// `source` (premultiplied) with `add` (scaled by each pixel's coverage) added to every channel, written into a new
+/// image: the source, often still held by the pixmap it came from, is read and never copied.
+QImage shiftChannels(const QImage& source, int add)
 {
     // table[a * 256 + c]: channel c of a pixel with alpha a after the shift (premultiplied channels stay within
     // 0..alpha; the change scales with the pixel's coverage).
@@ -29,12 +30,15 @@ void shiftChannels(QImage& image, int add)
             table[std::size_t(a * 256 + c)] = std::uint8_t(std::clamp(c + delta, 0, a));
     }
     const std::uint8_t* opaque = table.data() + 255 * 256;
-    const int width = image.width();
-    const int height = image.height();
+    const int width = source.width();
+    const int height = source.height();
+    QImage image(source.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(source.devicePixelRatio());
     for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const QRgb p = line[x];
+            const QRgb p = from[x];
             const unsigned a = qAlpha(p);
             if (a == 255) {
                 line[x] = qRgba(opaque[qRed(p)], opaque[qGreen(p)], opaque[qBlue(p)], 255);
@@ -46,6 +50,7 @@ void shiftChannels(QImage& image, int add)
             }
         }
     }
+    return image;
 }
 
 } // namespace
@@ -72,11 +77,9 @@ void BrightnessFilter::setIntensity(double intensity)
 
 QImage BrightnessFilter::filtered(const QImage& image, double intensity)
 {
-    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int add = addFor(intensity);
-    if (add != 0)
-        shiftChannels(out, add);
-    return out;
+    return add != 0 ? shiftChannels(premultiplied, add) : premultiplied;
 }
 
 void BrightnessFilter::draw(QPainter* painter)

@@ -108,8 +108,28 @@ void DisplayImage::setSource(const QRect& source)
 {
     if (source == source_)
         return;
+    std::optional<Look> shown;
+    if (!dirty_)
+        shown = Look{source_,      contentStamp(), composed_,     opaque_,
+                     deviceImage_, deviceLinear_,  deviceOffset_, deviceVisible_};
+    if (previous_ && previous_->source == source) {
+        // Back to the look shown just before: the same pixels under the same stamp.
+        Look& back = *previous_;
+        source_ = source;
+        composed_ = std::move(back.composed);
+        opaque_ = back.opaque;
+        dirty_ = false;
+        deviceImage_ = std::move(back.device);
+        deviceLinear_ = back.deviceLinear;
+        deviceOffset_ = back.deviceOffset;
+        deviceVisible_ = back.deviceVisible;
+        restoreContentStamp(back.stamp);
+        previous_ = std::move(shown);
+        return;
+    }
     source_ = source;
     invalidate();
+    previous_ = std::move(shown);
 }
 
 void DisplayImage::setDrawnDirect(bool on)
@@ -126,8 +146,35 @@ void DisplayImage::invalidate()
 {
     dirty_ = true;
     deviceImage_ = QImage();
+    previous_.reset(); // every change but a change of source makes the look before another one
     contentChanged();
 }
+
+namespace {
+
+/// The smallest rectangle holding every pixel of a 32-bit `image` for which `shows` is true. Each row is searched from
+/// its two ends, so an opaque image costs two pixels a row.
+template <typename Shows> QRect shownPixels(const QImage& image, Shows shows)
+{
+    QRect shown;
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < width && !shows(line[first]))
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (!shows(line[last]))
+            --last;
+        shown |= QRect(first, y, last - first + 1, 1);
+    }
+    return shown;
+}
+
+} // namespace
 
 void DisplayImage::applyMask(QImage& image) const
 {
@@ -163,30 +210,15 @@ const QImage& DisplayImage::composedImage() const
 {
     if (!dirty_)
         return composed_;
-    composed_ = image_.image.copy(source_);
+    // The whole artwork is shared, not copied: tinting and masking work on their own copy.
+    composed_ = source_ == image_.image.rect() ? image_.image : image_.image.copy(source_);
     if (!tint_.isWhite())
         composed_ = tintImage(composed_, tint_);
     else
         composed_ = composed_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (!mask_.isNull())
         applyMask(composed_);
-    opaque_ = QRect();
-    const int composedWidth = composed_.width();
-    const int composedHeight = composed_.height();
-    for (int y = 0; y < composedHeight; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(composed_.constScanLine(y));
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < composedWidth; ++x) {
-            if (qAlpha(line[x]) != 0) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        }
-        if (first >= 0)
-            opaque_ |= QRect(first, y, last - first + 1, 1);
-    }
+    opaque_ = shownPixels(composed_, [](QRgb p) { return qAlpha(p) != 0; });
     dirty_ = false;
     return composed_;
 }
@@ -219,24 +251,7 @@ QRect visiblePixels(const QImage& image)
 {
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         return image.rect();
-    QRect visible;
-    const int width = image.width();
-    const int height = image.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < width; ++x) {
-            if (line[x] != 0) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        }
-        if (first >= 0)
-            visible |= QRect(first, y, last - first + 1, 1);
-    }
-    return visible;
+    return shownPixels(image, [](QRgb p) { return p != 0; });
 }
 
 } // namespace
@@ -328,6 +343,9 @@ void DisplayImage::draw(QPainter* painter)
             QRect source = image.rect();
             if (!opaque_.isNull())
                 source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
+            // With a transparent margin all round, every pixel the turned part's edge cuts is transparent: the edge
+            // needs no antialiasing, and Qt turns the part on its own path, several times faster.
+            const bool clearEdge = !opaque_.isNull() && source == opaque_.adjusted(-2, -2, 2, 2);
             const QRectF b = box();
             const double sx = b.width() / image.width();
             const double sy = b.height() / image.height();
@@ -348,7 +366,8 @@ void DisplayImage::draw(QPainter* painter)
                 linear * QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top());
             paintOnPoolThread([&] {
                 QPainter p(&deviceImage_);
-                p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                p.setRenderHints(clearEdge ? QPainter::SmoothPixmapTransform
+                                           : QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
                 p.setTransform(turn);
                 p.drawImage(sourceBox, image, source);
             });

@@ -9,6 +9,9 @@
 #include <QPointF>
 #include <QTransform>
 
+#include <cstdint>
+#include <optional>
+
 namespace velkor::platform {
 
 class DisplayContext;
@@ -91,6 +94,21 @@ private:
     QTransform deviceLinear_;
     QPoint deviceOffset_; ///< where the device copy starts inside the device box of the whole image
     QRect deviceVisible_; ///< the pixels of the device copy that are not fully transparent
+    /// The look shown before the last change of source (a sprite's frame): its pixels and content stamp, taken up
+    /// again when the source returns to it with nothing else changed in between, so a sprite flipping between two
+    /// frames is neither composed again nor new to the caches that know it by its stamp.
+    struct Look
+    {
+        QRect source;
+        std::uint64_t stamp = 0;
+        QImage composed;
+        QRect opaque;
+        QImage device;
+        QTransform deviceLinear;
+        QPoint deviceOffset;
+        QRect deviceVisible;
+    };
+    std::optional<Look> previous_;
 };
 
 } // namespace velkor::platform

@@ -76,6 +76,12 @@ void DisplayObject::contentChanged()
     update();
 }
 
+void DisplayObject::restoreContentStamp(std::uint64_t stamp)
+{
+    contentStamp_ = stamp;
+    update();
+}
+
 bool DisplayObject::hitTest(const QPointF& local) const
 {
     return contains(local);

@@ -100,6 +100,9 @@ protected:
     virtual void draw(QPainter* painter) { (void)painter; }
     /// To be called by every change of what draw() draws: schedules a repaint and renews the content stamp.
     void contentChanged();
+    /// To be called instead when the object goes back to drawing exactly what it drew under `stamp`, an earlier stamp
+    /// of its own (nothing else it draws changed since): schedules a repaint, and the caches find that drawing again.
+    void restoreContentStamp(std::uint64_t stamp);
 
 private:
     void applyTransform();

@@ -9,6 +9,12 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace velkor::platform {
@@ -271,6 +277,170 @@ TEST_F(DisplayImageTest, SheetFramesRowByRowAndSpritesChangeFrame)
     ASSERT_NE(still, nullptr);
     EXPECT_DOUBLE_EQ(still->width(), 10);
     EXPECT_EQ(DisplayImage::fromSheet(stage.root, sheet, 0), nullptr);
+}
+
+// A sprite back on the frame it showed just before takes that look up again under the stamp it had then (the caches
+// that know the look find it); two frames back, or any other change in between (tint, size, anchor), is a new look.
+// (The sheet's frame n is grey n * 40.)
+TEST_F(DisplayImageTest, ASpriteBackOnItsPreviousFrameShowsItUnderItsEarlierStamp)
+{
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    const ImageSheetPtr sheet = display.loadSheet("sheet.png", 10, 10);
+    ASSERT_NE(sheet, nullptr);
+    TestStage stage;
+    DisplaySprite* sprite = DisplaySprite::create(stage.root, sheet, 2, 40, 40);
+    ASSERT_NE(sprite, nullptr);
+    const auto look = [&](int red, int green) {
+        const QColor c = stage.pixel(0, 0);
+        EXPECT_EQ(c.red(), red);
+        EXPECT_EQ(c.green(), green);
+    };
+    look(80, 80);
+    const std::uint64_t two = sprite->contentStamp();
+    sprite->setFrame(5);
+    look(200, 200);
+    const std::uint64_t five = sprite->contentStamp();
+    EXPECT_NE(five, two);
+    for (int i = 0; i < 3; ++i) {
+        sprite->setFrame(2);
+        EXPECT_EQ(sprite->contentStamp(), two);
+        look(80, 80);
+        sprite->setFrame(5);
+        EXPECT_EQ(sprite->contentStamp(), five);
+        look(200, 200);
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> between; ///< done on frame 2, before going to frame 5 and back
+        int red;                       ///< frame 2's red at the centre afterwards
+        int green;
+    };
+    const std::vector<Case> cases{
+        {"two frames back", [&] { sprite->setFrame(3), sprite->setFrame(4); }, 80, 80},
+        {"tinted",
+         [&] {
+             sprite->setTint({1, 0, 0, 1});
+         },
+         80, 0},
+        {"tint taken off",
+         [&] {
+             sprite->setTint({1, 1, 1, 1});
+         },
+         80, 80},
+        {"resized", [&] { sprite->setSize(60, 60); }, 80, 80},
+        {"anchored elsewhere", [&] { sprite->setAnchor(0.4, 0.4); }, 80, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sprite->setFrame(2);
+        const std::uint64_t before = sprite->contentStamp();
+        c.between();
+        sprite->setFrame(2);
+        const std::uint64_t now = sprite->contentStamp();
+        EXPECT_NE(now, before);
+        look(c.red, c.green);
+        sprite->setFrame(5);
+        look(200, c.green == 0 ? 0 : 200);
+        sprite->setFrame(2);
+        EXPECT_EQ(sprite->contentStamp(), now) << "the look just before is found again";
+        look(c.red, c.green);
+    }
+
+    // A frame never drawn leaves no look behind: back from it, the frame before is found again.
+    sprite->setFrame(2);
+    look(80, 80);
+    const std::uint64_t shown = sprite->contentStamp();
+    sprite->setFrame(4);
+    sprite->setFrame(2);
+    EXPECT_EQ(sprite->contentStamp(), shown);
+    look(80, 80);
+    sprite->setFrame(4);
+    EXPECT_NE(sprite->contentStamp(), shown);
+    look(160, 160);
+}
+
+// The whole artwork is shared with the loaded image, not copied: a tint or a mask on one image never reaches another
+// image of the same file.
+TEST_F(DisplayImageTest, TintAndMaskWorkOnTheirOwnCopyOfASharedArtwork)
+{
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    DisplayImage* masked = DisplayImage::create(stage.root, display, "white.png", 20, 20);
+    DisplayImage* tinted = DisplayImage::create(stage.root, display, "white.png", 20, 20);
+    DisplayImage* plain = DisplayImage::create(stage.root, display, "white.png", 20, 20);
+    ASSERT_TRUE(masked != nullptr && tinted != nullptr && plain != nullptr);
+    masked->setPosition(-50, 0);
+    tinted->setPosition(0, 0);
+    plain->setPosition(50, 0);
+    ASSERT_TRUE(masked->setMask(display, "halfmask.png"));
+    tinted->setTint({0, 1, 0, 1});
+    EXPECT_EQ(stage.pixel(-50, 5).red(), 0) << "masked";
+    EXPECT_EQ(stage.pixel(0, 0).red(), 0) << "tinted";
+    EXPECT_EQ(stage.pixel(50, 5), QColor(Qt::white));
+    EXPECT_EQ(stage.pixel(50, -5), QColor(Qt::white));
+    EXPECT_EQ(display.loadImage("white.png").image.pixelColor(10, 15), QColor(Qt::white));
+}
+
+// A turned image whose artwork has a clear margin all round is turned without antialiasing its edge (the edge cuts
+// only clear pixels): it looks as the antialiased turn of it, its filtered pixels within a few levels (Qt's faster
+// path interpolates with less precision).
+TEST_F(DisplayImageTest, ATurnedImageWithAClearMarginLooksAsItsAntialiasedTurn)
+{
+    QImage art(40, 160, QImage::Format_ARGB32);
+    art.fill(Qt::transparent);
+    for (int y = 12; y < 148; ++y)
+        for (int x = 14; x < 26; ++x)
+            art.setPixel(x, y, qRgba(250, (y * 3) & 255, (x * 9) & 255, 255));
+    art.save(QDir(dir.path()).filePath("needle.png"));
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    DisplayImage* image = DisplayImage::create(stage.root, display, "needle.png");
+    ASSERT_NE(image, nullptr);
+    for (const double angle : {12.0, 37.0, 90.0, 141.5, 200.0, 313.0}) {
+        SCOPED_TRACE(angle);
+        image->setRotation(angle);
+        image->setPosition(1.3, -0.6);
+        const QImage drawn = testing::renderArea(stage.scene, QRectF(-100, -100, 200, 200));
+
+        const QTransform linear = QTransform().rotate(angle);
+        const QRectF box(-20, -80, 40, 160);
+        const QRectF linearBox = linear.mapRect(box);
+        QImage buffer(qCeil(linearBox.width()), qCeil(linearBox.height()), QImage::Format_ARGB32_Premultiplied);
+        buffer.fill(Qt::transparent);
+        {
+            QPainter p(&buffer);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
+            p.drawImage(box, image->composedImage());
+        }
+        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        {
+            QPainter p(&expected);
+            const QPointF at = (linear * QTransform::fromTranslate(100 + 1.3, 100 - 0.6)).mapRect(box).topLeft();
+            p.drawImage(QPoint(qRound(at.x()), qRound(at.y())), buffer);
+        }
+        int differing = 0;
+        int worst = 0;
+        int lit = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                lit += b != qRgb(0, 0, 0) ? 1 : 0;
+                if (a == b)
+                    continue;
+                ++differing;
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_GT(lit, 1200);
+        EXPECT_LE(differing, lit / 4);
+        EXPECT_LE(worst, 12);
+    }
 }
 
 TEST_F(DisplayImageTest, ImagesOfOneArtworkShareTheirCopiesOnlyWhereSizeTintAndMirroringAgree)

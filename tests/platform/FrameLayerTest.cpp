@@ -10,6 +10,7 @@
 #include "platform/DisplayContext.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayRect.h"
+#include "platform/DisplaySprite.h"
 #include "platform/DisplayText.h"
 #include "platform/Stage.h"
 
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace velkor::platform {
 namespace {
@@ -462,6 +464,59 @@ TEST_F(FrameLayerTest, AValueChangingEveryFewFramesStopsPassingThroughTheLayer)
     }
     settle();
     EXPECT_TRUE(layer.holds(label)) << "back to joining after the shortest wait";
+}
+
+// Sprites flipping between two frames on every frame (shift lights between two stages), over a background flashing
+// between two looks: each frame shows every sprite's present frame and tint, as a frame drawing everything does.
+TEST_F(FrameLayerTest, SpritesFlippingBetweenTwoFramesShowThePresentOneEveryFrame)
+{
+    QImage art(20, 10, QImage::Format_ARGB32);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            art.setPixel(x, y, x < 10 ? qRgb(250, 200, 0) : qRgb(230, 20, 10));
+    art.save(QDir(dir.path()).filePath("lights.png"));
+    const ImageSheetPtr sheet = display->loadSheet("lights.png", 10, 10);
+    ASSERT_NE(sheet, nullptr);
+    std::vector<DisplaySprite*> lights;
+    for (int i = 0; i < 4; ++i) {
+        DisplaySprite* light = DisplaySprite::create(&stage.sceneLayer(), sheet, 1, 40, 40);
+        ASSERT_NE(light, nullptr);
+        light->setPosition(120 + i * 60, 60);
+        lights.push_back(light);
+    }
+    std::vector<DisplayImage*> looks;
+    for (const Color& tint : {Color{1, 1, 0, 1}, Color{1, 0, 0, 1}}) {
+        DisplayImage* look = DisplayImage::create(&stage.sceneLayer(), *display, "panel.png", 960, 640);
+        look->setPosition(480, 320);
+        look->setTint(tint);
+        look->toBack();
+        BrightnessFilter::apply(*look, 0.3);
+        looks.push_back(look);
+    }
+    settle();
+    Color tint1{1, 1, 1, 1};
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        const int frame = 1 + i % 2;
+        for (DisplaySprite* light : lights)
+            light->setFrame(frame);
+        looks[0]->setVisible(frame == 1);
+        looks[1]->setVisible(frame == 2);
+        if (i == 6) {
+            tint1 = {0.2, 0.2, 1, 1}; // a new look of one light between two flips
+            lights[1]->setTint(tint1);
+        }
+        if (i == 9)
+            lights[2]->setVisible(false);
+        frameMatches("flip " + std::to_string(i));
+        const QImage shown = draw(true);
+        const QRgb base = frame == 1 ? qRgb(250, 200, 0) : qRgb(230, 20, 10);
+        EXPECT_EQ(shown.pixel(120, 60), base);
+        const QColor tinted = shown.pixelColor(180, 60);
+        EXPECT_NEAR(tinted.red(), qRed(base) * tint1.r, 1.5);
+        EXPECT_NEAR(tinted.green(), qGreen(base) * tint1.g, 1.5);
+        EXPECT_EQ(shown.pixel(300, 60), base);
+    }
 }
 
 TEST_F(FrameLayerTest, OffDrawsEverythingEveryFrame)
