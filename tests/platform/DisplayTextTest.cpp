@@ -1,6 +1,7 @@
 #include "platform/DisplayText.h"
 #include "DisplayRenderSupport.h"
 #include "PlatformFixture.h"
+#include "WindowPaint.h"
 #include "platform/DisplayContext.h"
 #include "platform/FontCatalog.h"
 #include "platform/StageWindow.h"
@@ -93,22 +94,6 @@ TEST(DisplayText, TextsSetBetweenFramesMeasureAndShowAsTheLastOne)
     label->setPosition(100, 100);
     label->setAnchor(0, 0.5);
 
-    const auto paint = [] {
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    };
-    const auto backing = [&window] {
-        auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
-        return image != nullptr ? image->copy().convertToFormat(QImage::Format_RGB32) : QImage();
-    };
-    const auto whole = [&core] {
-        QImage image(960, 640, QImage::Format_RGB32);
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        core.stage.graphicsScene().render(&painter, QRectF(0, 0, 960, 640), core.stage.screenRect());
-        return image;
-    };
     // Each step sets texts one after the other with no frame between; a longer text goes back to a short one, so
     // what the long one covered must be cleared.
     const std::vector<std::vector<QString>> steps = {
@@ -125,16 +110,12 @@ TEST(DisplayText, TextsSetBetweenFramesMeasureAndShowAsTheLastOne)
         EXPECT_EQ(speed->text(), last);
         EXPECT_DOUBLE_EQ(speed->naturalWidth(), fresh.naturalWidth());
         EXPECT_DOUBLE_EQ(speed->contentHeight(), fresh.contentHeight());
-        paint();
-        const QImage shown = backing();
+        test::paintPending();
+        const QImage shown = test::shownImage(window);
         ASSERT_FALSE(shown.isNull());
-        const QImage expected = whole();
+        const QImage expected = test::stageDrawnWhole(core.stage);
         ASSERT_EQ(shown.size(), expected.size());
-        int differing = 0;
-        for (int y = 0; y < expected.height(); ++y)
-            for (int x = 0; x < expected.width(); ++x)
-                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-        ASSERT_EQ(differing, 0);
+        ASSERT_EQ(test::differingPixels(shown, expected), 0);
     }
 }
 

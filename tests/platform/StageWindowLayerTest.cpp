@@ -2,6 +2,7 @@
 // pixel, as the stage drawn whole.
 
 #include "PlatformFixture.h"
+#include "WindowPaint.h"
 
 #include "platform/BrightnessFilter.h"
 #include "platform/DisplayCircle.h"
@@ -39,22 +40,6 @@ TEST(StageWindowLayer, EachPaintOverTheLayerMatchesTheStageDrawnWhole)
     auto* label = new DisplayText(&g, display, "km/h", Font::system(), 30);
     label->setPosition(300, 380);
 
-    const auto paint = [&window] {
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    };
-    const auto backing = [&window] {
-        auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
-        return image != nullptr ? image->copy().convertToFormat(QImage::Format_RGB32) : QImage();
-    };
-    const auto whole = [&core] {
-        QImage image(960, 640, QImage::Format_RGB32);
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        core.stage.graphicsScene().render(&painter, QRectF(0, 0, 960, 640), core.stage.screenRect());
-        return image;
-    };
     window.viewport()->repaint();
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
@@ -64,16 +49,12 @@ TEST(StageWindowLayer, EachPaintOverTheLayerMatchesTheStageDrawnWhole)
             label->setColor({1, 1, 0, 1}); // an object of the layer changes
         if (i == 8)
             panel->setPosition(320, 310);
-        paint();
-        const QImage shown = backing();
+        test::paintPending();
+        const QImage shown = test::shownImage(window);
         ASSERT_FALSE(shown.isNull());
-        const QImage expected = whole();
-        int differing = 0;
-        for (int y = 0; y < expected.height(); ++y)
-            for (int x = 0; x < expected.width(); ++x)
-                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        const QImage expected = test::stageDrawnWhole(core.stage);
         ASSERT_EQ(shown.size(), expected.size());
-        ASSERT_EQ(differing, 0);
+        ASSERT_EQ(test::differingPixels(shown, expected), 0);
     }
     EXPECT_TRUE(core.stage.frameLayer().holds(dial));
     EXPECT_FALSE(core.stage.frameLayer().holds(needle));
@@ -101,11 +82,6 @@ TEST(StageWindowLayer, ObjectsOfTheLayerOverLiveOnesAreDrawnAgainWhereTheyOverla
     pane->setFillColor({0.3, 0.6, 0.9, 0.35});
     BrightnessFilter::apply(*glass, 0.2);
 
-    const auto paint = [] {
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    };
     window.viewport()->repaint();
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
@@ -113,21 +89,12 @@ TEST(StageWindowLayer, ObjectsOfTheLayerOverLiveOnesAreDrawnAgainWhereTheyOverla
         speed->setText(QString::number(200 + i * 3));
         if (i == 6)
             cap->setFillColor({1, 1, 0, 0.9}); // over the live needle, changed
-        paint();
-        auto* backing = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
-        ASSERT_NE(backing, nullptr);
-        const QImage shown = backing->convertToFormat(QImage::Format_RGB32);
-        QImage expected(960, 640, QImage::Format_RGB32);
-        QPainter painter(&expected);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        core.stage.graphicsScene().render(&painter, QRectF(0, 0, 960, 640), core.stage.screenRect());
-        painter.end();
+        test::paintPending();
+        const QImage shown = test::shownImage(window);
+        ASSERT_FALSE(shown.isNull());
+        const QImage expected = test::stageDrawnWhole(core.stage);
         ASSERT_EQ(shown.size(), expected.size());
-        int differing = 0;
-        for (int y = 0; y < expected.height(); ++y)
-            for (int x = 0; x < expected.width(); ++x)
-                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-        ASSERT_EQ(differing, 0);
+        ASSERT_EQ(test::differingPixels(shown, expected), 0);
     }
     const FrameLayer& layer = core.stage.frameLayer();
     EXPECT_FALSE(layer.stats().lastRedrawn.isEmpty());

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the window tests share: running the paints an update asked for, reading what the window shows, the stage
+// drawn whole for comparison, and counting the pixels where two images differ.
+
+#include "platform/Stage.h"
+#include "platform/StageWindow.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+namespace velkor::platform::test {
+
+/// Runs the paints the last changes asked for, as the event loop does between two updates.
+inline void paintPending()
+{
+    for (int k = 0; k < 3; ++k)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+/// The window's backing image as shown, or a null image before the window has one.
+inline QImage shownImage(StageWindow& window)
+{
+    auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    return image != nullptr ? image->copy().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+/// The stage drawn whole, with the window's render hints, into an image of the window's size.
+inline QImage stageDrawnWhole(Stage& stage, int width = 960, int height = 640)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    stage.graphicsScene().render(&painter, QRectF(0, 0, width, height), stage.screenRect());
+    return image;
+}
+
+/// How many pixels of two images of one size differ.
+inline int differingPixels(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return differing;
+}
+
+} // namespace velkor::platform::test
