@@ -20,6 +20,29 @@
 namespace velkor::platform {
 namespace {
 
+// An image turned whole with edge antialiasing into a buffer of its covered pixels, then copied onto black at the
+// rounded place of the turned box. Drawn on a pool thread, where the raster engine blends the turn whole (on this
+// thread it would hand it to the pool in pieces, which may move a filtered pixel by a level).
+QImage wholeTurn(const QImage& art, const QRectF& box, double angle, QPointF place, QSize size)
+{
+    const QTransform linear = QTransform().rotate(angle);
+    const QRectF linearBox = linear.mapRect(box);
+    QImage buffer(qCeil(linearBox.width()), qCeil(linearBox.height()), QImage::Format_ARGB32_Premultiplied);
+    buffer.fill(Qt::transparent);
+    paintOnPoolThread([&] {
+        QPainter p(&buffer);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
+        p.drawImage(box, art);
+    });
+    QImage turned(size, QImage::Format_ARGB32_Premultiplied);
+    turned.fill(Qt::black);
+    QPainter p(&turned);
+    const QPointF at = (linear * QTransform::fromTranslate(place.x(), place.y())).mapRect(box).topLeft();
+    p.drawImage(QPoint(qRound(at.x()), qRound(at.y())), buffer);
+    return turned;
+}
+
 using testing::TestStage;
 using testing::writeImage;
 
@@ -146,26 +169,8 @@ TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
     const QImage drawn = testing::renderArea(stage.scene, QRectF(-100, -150, 200, 300));
 
     // The same turn drawn in one go into a buffer of its covered pixels, then copied at the rounded place.
-    const QTransform linear = QTransform().rotate(37);
-    const QRectF box(-30, -100, 60, 200);
-    const QRectF linearBox = linear.mapRect(box);
-    QImage buffer(qCeil(linearBox.width()), qCeil(linearBox.height()), QImage::Format_ARGB32_Premultiplied);
-    buffer.fill(Qt::transparent);
-    // Drawn on a pool thread, where the raster engine blends the turn whole (on this thread it would hand it to the
-    // pool in pieces, which may move a filtered pixel by a level).
-    paintOnPoolThread([&] {
-        QPainter p(&buffer);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
-        p.drawImage(box, image->composedImage());
-    });
-    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-    expected.fill(Qt::black);
-    {
-        QPainter p(&expected);
-        const QPointF at = (linear * QTransform::fromTranslate(100 + 3.3, 150 - 2.6)).mapRect(box).topLeft();
-        p.drawImage(QPoint(qRound(at.x()), qRound(at.y())), buffer);
-    }
+    const QImage expected =
+        wholeTurn(image->composedImage(), QRectF(-30, -100, 60, 200), 37, QPointF(100 + 3.3, 150 - 2.6), drawn.size());
     EXPECT_EQ(drawn, expected);
 
     image->setRotation(0);
@@ -404,24 +409,8 @@ TEST_F(DisplayImageTest, ATurnedImageWithAClearMarginLooksAsItsAntialiasedTurn)
         image->setPosition(1.3, -0.6);
         const QImage drawn = testing::renderArea(stage.scene, QRectF(-100, -100, 200, 200));
 
-        const QTransform linear = QTransform().rotate(angle);
-        const QRectF box(-20, -80, 40, 160);
-        const QRectF linearBox = linear.mapRect(box);
-        QImage buffer(qCeil(linearBox.width()), qCeil(linearBox.height()), QImage::Format_ARGB32_Premultiplied);
-        buffer.fill(Qt::transparent);
-        {
-            QPainter p(&buffer);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
-            p.drawImage(box, image->composedImage());
-        }
-        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::black);
-        {
-            QPainter p(&expected);
-            const QPointF at = (linear * QTransform::fromTranslate(100 + 1.3, 100 - 0.6)).mapRect(box).topLeft();
-            p.drawImage(QPoint(qRound(at.x()), qRound(at.y())), buffer);
-        }
+        const QImage expected = wholeTurn(image->composedImage(), QRectF(-20, -80, 40, 160), angle,
+                                          QPointF(100 + 1.3, 100 - 0.6), drawn.size());
         int differing = 0;
         int worst = 0;
         int lit = 0;
