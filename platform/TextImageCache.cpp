@@ -52,6 +52,8 @@ bool TextImageCache::Key::operator<(const Key& o) const
 void TextImageCache::clear()
 {
     entries_.clear();
+    scales_.clear();
+    recent_.clear();
     bytes_ = 0;
     laidOk_ = false;
     laidWidth_ = -1;
@@ -117,6 +119,37 @@ void TextImageCache::evict()
     }
 }
 
+bool TextImageCache::admitScale(const Scale& scale)
+{
+    const bool seen = std::find(recent_.begin(), recent_.end(), scale) != recent_.end();
+    if (!seen) {
+        recent_.push_back(scale);
+        if (recent_.size() > kRecentScales)
+            recent_.erase(recent_.begin());
+    }
+    if (std::find(scales_.begin(), scales_.end(), scale) != scales_.end())
+        return true;
+    // A text whose scale changes on every frame (a caption under an auto zoom) would make a set of pictures at each
+    // scale, each set costing more than drawing the line directly, for scales that never return: a new scale is
+    // drawn directly and earns pictures only when the text is drawn at it again soon after.
+    if (!scales_.empty() && !seen)
+        return false;
+    scales_.push_back(scale);
+    if (scales_.size() > kKeptScales) {
+        const Scale dropped = scales_.front();
+        scales_.erase(scales_.begin());
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->first.m11 == dropped.m11 && it->first.m22 == dropped.m22 && it->first.ratio == dropped.ratio) {
+                bytes_ -= std::size_t(it->second.image.sizeInBytes());
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    return true;
+}
+
 bool TextImageCache::draw(QPainter& painter, const Line& line, const DrawText& drawText)
 {
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.device() == nullptr)
@@ -172,6 +205,8 @@ bool TextImageCache::draw(QPainter& painter, const Line& line, const DrawText& d
     }
 
     const double ratio = painter.device()->devicePixelRatio();
+    if (!admitScale({device.m11(), device.m22(), ratio}))
+        return false;
     const quint64 colour = line.colour.rgba64();
     ++clock_;
     struct Blit

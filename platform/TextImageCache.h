@@ -54,6 +54,10 @@ public:
 
     /// The bytes of pictures one text keeps at most; the least recently used go first.
     static constexpr std::size_t kMaxBytes = std::size_t(24) << 20;
+    /// The device scales one text keeps pictures at: a picture made at a scale older than these is dropped.
+    static constexpr std::size_t kKeptScales = 2;
+    /// A scale earns pictures when it is one of the last this many scales the text was drawn at.
+    static constexpr std::size_t kRecentScales = 4;
 
 private:
     struct Glyph
@@ -84,8 +88,19 @@ private:
         std::uint64_t used = 0;
     };
 
+    /// A device scale: the transform's two scales and the device's pixel ratio.
+    struct Scale
+    {
+        double m11;
+        double m22;
+        double ratio;
+        bool operator==(const Scale&) const = default;
+    };
+
     bool layOut(const Line& line);
     void evict();
+    /// Whether pictures may be made at `scale`; drops those of scales no longer kept when it becomes a new one.
+    bool admitScale(const Scale& scale);
 
     // The layout of the last line drawn.
     QString laidText_;
@@ -97,6 +112,8 @@ private:
     std::vector<Glyph> glyphs_;
 
     std::map<Key, Entry> entries_;
+    std::vector<Scale> scales_; ///< the scales pictures are kept at, the newest last
+    std::vector<Scale> recent_; ///< the scales of the last lines drawn, the newest last
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0;
     int made_ = 0;

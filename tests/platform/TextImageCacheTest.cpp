@@ -172,6 +172,65 @@ TEST(TextImageCache, ChangingDigitsComeFromThePicturesOfTheirGlyphs)
     EXPECT_LE(speed->imageCache().bytes(), TextImageCache::kMaxBytes);
 }
 
+// A text whose scale changes on every frame (a caption under an auto zoom) is drawn directly at each new scale: its
+// pictures stay those of the first scale and it shows what Qt's direct drawing shows; a scale that returns earns its
+// pictures again, and only the last scales' pictures are kept.
+TEST(TextImageCache, AScaleThatKeepsChangingIsDrawnDirectly)
+{
+    const DisplayContext display;
+    TestStage stage;
+    auto* caption = new DisplayText(stage.root, display, "P3 Driver", Font::systemBold(), 70);
+    caption->setColor({0.98, 0.94, 0.2, 1});
+    auto* direct = new DirectText(stage.root, *caption);
+    direct->font_ = display.font(Font::systemBold(), 96);
+    direct->setVisible(false);
+    const auto drawnDirectly = [&](double scale) {
+        caption->setVisible(false);
+        direct->setVisible(true);
+        const QImage plain = render(stage, scale);
+        direct->setVisible(false);
+        caption->setVisible(true);
+        return plain;
+    };
+
+    render(stage);
+    const int firstSet = caption->imageCache().made();
+    const std::size_t firstBytes = caption->imageCache().bytes();
+    ASSERT_GT(firstSet, 0);
+    for (int step = 1; step <= 150; ++step) {
+        const double scale = 1 + step * 0.01;
+        const QImage shown = render(stage, scale);
+        if (step % 30 == 0) {
+            SCOPED_TRACE(scale);
+            EXPECT_LE(largestDifference(shown, drawnDirectly(scale)), 0) << "drawn directly";
+        }
+    }
+    EXPECT_EQ(caption->imageCache().made(), firstSet) << "no set for scales seen once";
+    EXPECT_EQ(caption->imageCache().bytes(), firstBytes);
+
+    // A scale drawn again soon after earns pictures; two scales in turn (a window and a review image) keep both sets;
+    // a third drops the oldest.
+    const auto madeBy = [&](std::initializer_list<double> scales) {
+        const int before = caption->imageCache().made();
+        for (const double scale : scales)
+            render(stage, scale);
+        return caption->imageCache().made() - before;
+    };
+    EXPECT_EQ(madeBy({1.5}), 0);
+    const int setAt15 = madeBy({1.5});
+    EXPECT_GT(setAt15, 0);
+    EXPECT_EQ(madeBy({2.0}), 0);
+    const int setAt2 = madeBy({2.0});
+    EXPECT_GT(setAt2, 0);
+    EXPECT_EQ(madeBy({1.5, 2.0, 1.5, 2.0}), 0) << "both kept";
+    EXPECT_EQ(caption->imageCache().pictures(), std::size_t(setAt15 + setAt2)) << "those of 1 dropped";
+    const int setAt17 = madeBy({1.7, 1.7});
+    EXPECT_GT(setAt17, 0);
+    EXPECT_EQ(caption->imageCache().pictures(), std::size_t(setAt2 + setAt17)) << "those of 1.5 dropped";
+    const QImage cached = render(stage, 2.0);
+    EXPECT_LE(largestDifference(cached, drawnDirectly(2.0)), 4);
+}
+
 // Whatever a text went through, it shows what a new text with its last properties shows: nothing stale is kept.
 TEST(TextImageCache, EveryChangeShowsWhatANewTextWouldShow)
 {
