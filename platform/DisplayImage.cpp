@@ -115,6 +115,8 @@ void DisplayImage::setSource(const QRect& source)
     if (previous_ && previous_->source == source) {
         // Back to the look shown just before: the same pixels under the same stamp.
         Look& back = *previous_;
+        if (transform().type() > QTransform::TxScale)
+            prepareGeometryChange(); // its visible part, and with it a turned image's bounding rectangle, may differ
         source_ = source;
         composed_ = std::move(back.composed);
         opaque_ = back.opaque;
@@ -144,6 +146,9 @@ void DisplayImage::setDrawnDirect(bool on)
 
 void DisplayImage::invalidate()
 {
+    // A turned image's bounding rectangle is its visible artwork, which the new pixels may change.
+    if (transform().type() > QTransform::TxScale)
+        prepareGeometryChange();
     dirty_ = true;
     deviceImage_ = QImage();
     previous_.reset(); // every change but a change of source makes the look before another one
@@ -225,7 +230,38 @@ const QImage& DisplayImage::composedImage() const
 
 QRectF DisplayImage::boundingRect() const
 {
-    return box();
+    // A turned image (a needle: a thin stroke on a dial-sized picture) draws only the turned part of its artwork
+    // that shows, so the window repaints that part of it, not its whole turned box, when it turns. A straight
+    // image keeps its box.
+    if (transform().type() <= QTransform::TxScale)
+        return box();
+    if (!composedImage().isNull() && opaque_.isNull())
+        return {}; // nothing of it shows
+    return turnedSource().box;
+}
+
+QPainterPath DisplayImage::shape() const
+{
+    // Touches land on the whole box, turned or not.
+    QPainterPath path;
+    path.addRect(box());
+    return path;
+}
+
+DisplayImage::TurnedSource DisplayImage::turnedSource() const
+{
+    // The visible pixels, two artwork pixels wider for the filter.
+    const QImage& image = composedImage();
+    const QRectF b = box();
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return {image.rect(), b};
+    QRect source = image.rect();
+    if (!opaque_.isNull())
+        source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
+    const double sx = b.width() / image.width();
+    const double sy = b.height() / image.height();
+    return {source, QRectF(b.left() + source.left() * sx, b.top() + source.top() * sy, source.width() * sx,
+                           source.height() * sy)};
 }
 
 QRectF DisplayImage::paintedRect() const
@@ -340,17 +376,12 @@ void DisplayImage::draw(QPainter* painter)
             // of its own). (Qt would hand a tall turn to its threads a few rows at a time; clipping it into bands
             // moves some filtered pixels by a level, so it is drawn in one go on a pool thread, where Qt blends it
             // whole.)
-            QRect source = image.rect();
-            if (!opaque_.isNull())
-                source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
+            const TurnedSource turned = turnedSource();
+            const QRect source = turned.pixels;
+            const QRectF sourceBox = turned.box;
             // With a transparent margin all round, every pixel the turned part's edge cuts is transparent: the edge
             // needs no antialiasing, and Qt turns the part on its own path, several times faster.
             const bool clearEdge = !opaque_.isNull() && source == opaque_.adjusted(-2, -2, 2, 2);
-            const QRectF b = box();
-            const double sx = b.width() / image.width();
-            const double sy = b.height() / image.height();
-            const QRectF sourceBox(b.left() + source.left() * sx, b.top() + source.top() * sy, source.width() * sx,
-                                   source.height() * sy);
             const QRect area =
                 linear.mapRect(sourceBox).translated(-linearBox.topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1) &
                 QRect(QPoint(0, 0), size);

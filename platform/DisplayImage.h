@@ -6,6 +6,7 @@
 #include "platform/ImageSheet.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QTransform>
 
@@ -60,6 +61,7 @@ public:
     const QImage& composedImage() const;
 
     QRectF boundingRect() const override;
+    QPainterPath shape() const override;
     QRectF paintedRect() const override;
 
 protected:
@@ -70,6 +72,14 @@ protected:
 
 private:
     QRectF box() const { return anchor_.box(width_, height_); }
+    /// The part of the composed image a turn draws (its visible pixels and a margin for the filter) and the part
+    /// of the box it covers.
+    struct TurnedSource
+    {
+        QRect pixels;
+        QRectF box;
+    };
+    TurnedSource turnedSource() const;
     void invalidate();
     void applyMask(QImage& image) const;
 

@@ -7,15 +7,21 @@
 #include "platform/BrightnessFilter.h"
 #include "platform/DisplayCircle.h"
 #include "platform/DisplayContext.h"
+#include "platform/DisplayImage.h"
 #include "platform/DisplayRect.h"
 #include "platform/DisplayText.h"
 #include "platform/StageWindow.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QDir>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace velkor::platform {
 namespace {
@@ -101,6 +107,100 @@ TEST(StageWindowLayer, ObjectsOfTheLayerOverLiveOnesAreDrawnAgainWhereTheyOverla
     EXPECT_TRUE(layer.holds(back));
     EXPECT_FALSE(layer.holds(cap)) << "drawn again over the needle";
     EXPECT_FALSE(layer.holds(glass)) << "drawn again over the speed";
+}
+
+/// Counts the pixels of the window's paints.
+class PaintedPixels : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += std::int64_t(r.width()) * r.height();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    std::int64_t pixels = 0;
+};
+
+TEST(StageWindowLayer, ATurnedNeedleRepaintsItsVisibleArtworkNotItsWholeBox)
+{
+    // A needle drawn as dial-sized artwork: a thin stroke from the centre to the right, transparent elsewhere.
+    QTemporaryDir dir;
+    QImage artwork(200, 200, QImage::Format_ARGB32);
+    artwork.fill(Qt::transparent);
+    for (int y = 97; y < 103; ++y)
+        for (int x = 100; x < 190; ++x)
+            artwork.setPixel(x, y, qRgba(255, 60, 20, 255));
+    ASSERT_TRUE(artwork.save(QDir(dir.path()).filePath("needle.png")));
+    QImage mask(200, 200, QImage::Format_RGB32); // white on the left half only
+    mask.fill(Qt::black);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 100; ++x)
+            mask.setPixel(x, y, qRgb(255, 255, 255));
+    ASSERT_TRUE(mask.save(QDir(dir.path()).filePath("leftmask.png")));
+
+    test::PlatformCore core;
+    StageWindow window(core.stage, core.input);
+    window.resize(960, 640);
+    window.show();
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    DisplayGroup& g = core.stage.sceneLayer();
+    auto* dial = new DisplayCircle(&g, 480, 320, 210);
+    dial->setFillColor({0.3, 0.3, 0.35, 1});
+    DisplayImage* needle = DisplayImage::create(&g, display, "needle.png", 400, 400);
+    ASSERT_NE(needle, nullptr);
+    needle->setPosition(480, 320);
+    PaintedPixels painted;
+    window.viewport()->installEventFilter(&painted);
+
+    const auto paint = [] {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    };
+    window.viewport()->repaint();
+    needle->setRotation(1);
+    paint();
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        painted.pixels = 0;
+        needle->setRotation(2 + i * 3);
+        if (i == 5)
+            needle->setTint({0.2, 1, 0.4, 1}); // new pixels, same shape
+        if (i == 8) {
+            // The artwork's visible part moves: the stroke is cut away and only the mask's offset shows it again.
+            ASSERT_TRUE(needle->setMask(display, "leftmask.png"));
+        }
+        if (i == 10)
+            needle->setMaskOffset(120, 0);
+        if (i == 12)
+            needle->clearMask();
+        paint();
+        auto* backing = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+        ASSERT_NE(backing, nullptr);
+        const QImage shown = backing->convertToFormat(QImage::Format_RGB32);
+        QImage expected(960, 640, QImage::Format_RGB32);
+        QPainter painter(&expected);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        core.stage.graphicsScene().render(&painter, QRectF(0, 0, 960, 640), core.stage.screenRect());
+        painter.end();
+        ASSERT_EQ(shown.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        ASSERT_EQ(differing, 0);
+        // A turn of a few degrees repaints the stroke's old and new places, far less than the turned box of
+        // 400 x 400 units.
+        if (i != 8 && i != 10 && i != 12) {
+            EXPECT_LT(painted.pixels, 40000);
+        }
+    }
+    // Touches still land anywhere on the box.
+    const QPointF corner = needle->localToContent(QPointF(-190, -190));
+    EXPECT_TRUE(needle->hitTest(needle->contentToLocal(corner)));
 }
 
 } // namespace
