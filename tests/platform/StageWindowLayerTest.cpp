@@ -9,6 +9,7 @@
 #include "platform/DisplayContext.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayRect.h"
+#include "platform/DisplaySprite.h"
 #include "platform/DisplayText.h"
 #include "platform/StageWindow.h"
 
@@ -155,14 +156,9 @@ TEST(StageWindowLayer, ATurnedNeedleRepaintsItsVisibleArtworkNotItsWholeBox)
     PaintedPixels painted;
     window.viewport()->installEventFilter(&painted);
 
-    const auto paint = [] {
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    };
     window.viewport()->repaint();
     needle->setRotation(1);
-    paint();
+    test::paintPending();
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
         painted.pixels = 0;
@@ -177,21 +173,11 @@ TEST(StageWindowLayer, ATurnedNeedleRepaintsItsVisibleArtworkNotItsWholeBox)
             needle->setMaskOffset(120, 0);
         if (i == 12)
             needle->clearMask();
-        paint();
-        auto* backing = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
-        ASSERT_NE(backing, nullptr);
-        const QImage shown = backing->convertToFormat(QImage::Format_RGB32);
-        QImage expected(960, 640, QImage::Format_RGB32);
-        QPainter painter(&expected);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-        core.stage.graphicsScene().render(&painter, QRectF(0, 0, 960, 640), core.stage.screenRect());
-        painter.end();
+        test::paintPending();
+        const QImage shown = test::shownImage(window);
+        const QImage expected = test::stageDrawnWhole(core.stage);
         ASSERT_EQ(shown.size(), expected.size());
-        int differing = 0;
-        for (int y = 0; y < expected.height(); ++y)
-            for (int x = 0; x < expected.width(); ++x)
-                differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-        ASSERT_EQ(differing, 0);
+        ASSERT_EQ(test::differingPixels(shown, expected), 0);
         // A turn of a few degrees repaints the stroke's old and new places, far less than the turned box of
         // 400 x 400 units.
         if (i != 8 && i != 10 && i != 12) {
@@ -201,6 +187,49 @@ TEST(StageWindowLayer, ATurnedNeedleRepaintsItsVisibleArtworkNotItsWholeBox)
     // Touches still land anywhere on the box.
     const QPointF corner = needle->localToContent(QPointF(-190, -190));
     EXPECT_TRUE(needle->hitTest(needle->contentToLocal(corner)));
+}
+
+// A turned sprite flipping between two frames whose strokes lie apart (a needle sheet): a frame taken back as it
+// was shown before brings its own visible part, so each paint covers the stroke it leaves as well as the one it shows.
+TEST(StageWindowLayer, ATurnedSpriteBackOnItsEarlierFrameRepaintsWhereEitherFrameShows)
+{
+    QTemporaryDir dir;
+    QImage art(400, 200, QImage::Format_ARGB32); // frame 0: stroke to the right; frame 1: stroke upwards
+    art.fill(Qt::transparent);
+    for (int i = 100; i < 190; ++i)
+        for (int k = 97; k < 103; ++k) {
+            art.setPixel(i, k, qRgba(255, 60, 20, 255));
+            art.setPixel(200 + k, 200 - i, qRgba(40, 220, 90, 255));
+        }
+    ASSERT_TRUE(art.save(QDir(dir.path()).filePath("sheet.png")));
+
+    test::PlatformCore core;
+    StageWindow window(core.stage, core.input);
+    window.resize(960, 640);
+    window.show();
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    DisplayGroup& g = core.stage.sceneLayer();
+    auto* dial = new DisplayRect(&g, 480, 320, 500, 500);
+    dial->setFillColor({0.3, 0.3, 0.35, 1});
+    const ImageSheetPtr sheet = display.loadSheet("sheet.png", 200, 200);
+    ASSERT_NE(sheet, nullptr);
+    DisplaySprite* needle = DisplaySprite::create(&g, sheet, 1, 400, 400);
+    ASSERT_NE(needle, nullptr);
+    needle->setPosition(480, 320);
+    needle->setRotation(10);
+    window.viewport()->repaint();
+    test::paintPending();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        needle->setFrame(i % 2 == 0 ? 2 : 1);
+        if (i == 5)
+            needle->setRotation(14);
+        test::paintPending();
+        const QImage shown = test::shownImage(window);
+        const QImage expected = test::stageDrawnWhole(core.stage);
+        ASSERT_EQ(shown.size(), expected.size());
+        ASSERT_EQ(test::differingPixels(shown, expected), 0);
+    }
 }
 
 } // namespace
