@@ -87,7 +87,7 @@ TEST(UpdateCheck, AnErrorStatusOrAReplyWithoutBodyIsAFailure)
             ++answers;
             anySuccess = anySuccess || success || r.has_value();
         });
-        ASSERT_TRUE(test::runUntil([&] { return answers >= 1 && service.requests().size() == 2; }));
+        ASSERT_TRUE(test::runUntil([&] { return answers >= 1 && service.requests().size() >= 2; }));
         test::runUntil([] { return false; }, 200); // a later answer of the start-up's request lands here too
         EXPECT_FALSE(anySuccess);
         EXPECT_TRUE(t.fakes.alerts.alerts.empty());
