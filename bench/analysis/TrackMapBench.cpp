@@ -162,8 +162,9 @@ void BM_TrackMapFollowFrame1920x1080(benchmark::State& state)
         state.SkipWithError("the map did not load");
         return;
     }
+    const platform::DisplayLine* centre = rig.view.outlineCentre();
     state.counters["outline_kb"] =
-        double(rig.view.outlineBorder()->rasterBytes() + rig.view.outlineCentre()->rasterBytes()) / 1024;
+        double(rig.view.outlineBorder()->rasterBytes() + (centre != nullptr ? centre->rasterBytes() : 0)) / 1024;
 }
 BENCHMARK(BM_TrackMapFollowFrame1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
