@@ -129,12 +129,15 @@ void TrackMapView::draw(const mapfiles::VectorMap& map)
         finishBar_->setVisible(true);
     }
 
-    // Back to front: border, joker lap, centre line, then everything else of the map layer.
+    // Back to front: border, joker lap, centre line, then everything else of the map layer. Without a joker lap
+    // between them the centre line is the border's inner stroke: one line, covered and blended once.
     border_ = polyline(layout.outline, layout.width + mapfiles::MapLayout::kBorderExtra, kBorderColour, 0);
-    int next = 1;
-    if (!layout.joker.empty())
-        joker_ = polyline(layout.joker, layout.width, kJokerColour, next++);
-    centre_ = polyline(layout.outline, layout.width, kCentreColour, next);
+    if (layout.joker.empty()) {
+        border_->setInnerStroke(kCentreColour, layout.width);
+    } else {
+        joker_ = polyline(layout.joker, layout.width, kJokerColour, 1);
+        centre_ = polyline(layout.outline, layout.width, kCentreColour, 2);
+    }
 
     if (hooks_.mapState)
         hooks_.mapState(true);

@@ -111,7 +111,8 @@ public:
     platform::DisplayText* caption() const { return caption_; }
     platform::DisplayImage* finishBar() const { return finishBar_; }
     platform::DisplayImage* noMapPicture() const { return noMapPicture_; }
-    /// Null while no map is drawn (the joker line also when the map has no joker lap).
+    /// Null while no map is drawn (the joker line also when the map has no joker lap). Without a joker lap the centre
+    /// line is the border's inner stroke and `outlineCentre()` is null.
     platform::DisplayLine* outlineBorder() const { return border_; }
     platform::DisplayLine* outlineCentre() const { return centre_; }
     platform::DisplayLine* jokerLine() const { return joker_; }

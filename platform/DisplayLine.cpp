@@ -48,8 +48,14 @@ QTransform snapped(const QTransform& t)
     return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), snapPlace(t.dx()), snapPlace(t.dy()));
 }
 
-/// One rasterizer per thread serves every line: its coverage is coloured into the line's own pixels at once.
+/// One rasterizer per thread serves every line: its coverage is coloured into the line's own pixels at once. A
+/// second one covers a line's inner stroke.
 StrokeRaster& sharedRaster()
+{
+    thread_local StrokeRaster raster;
+    return raster;
+}
+StrokeRaster& sharedInnerRaster()
 {
     thread_local StrokeRaster raster;
     return raster;
@@ -102,6 +108,24 @@ QPainterPath DisplayLine::shape() const
     return stroker.createStroke(path);
 }
 
+void DisplayLine::setInnerStroke(const Color& colour, double width)
+{
+    width = std::max(0.0, width);
+    if (colour == innerColour_ && width == innerWidth_)
+        return;
+    innerColour_ = colour;
+    innerWidth_ = width;
+    contentChanged();
+}
+
+QPen DisplayLine::innerPen(const QPen& pen) const
+{
+    QPen inner = pen;
+    inner.setBrush(innerColour_.toQColor());
+    inner.setWidthF(innerWidth_);
+    return inner;
+}
+
 QPen DisplayLine::linePen() const
 {
     QPen pen = strokePen();
@@ -119,6 +143,10 @@ void DisplayLine::drawDirect(QPainter* painter, const QPen& pen) const
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawPolyline(points_.data(), int(points_.size()));
+    if (innerWidth_ > 0) {
+        painter->setPen(innerPen(pen));
+        painter->drawPolyline(points_.data(), int(points_.size()));
+    }
     painter->restore();
 }
 
@@ -197,6 +225,9 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
     const double width = pen.widthF() * std::sqrt(scale2);
     if (!(width >= kRasterMinPixels) || !std::isfinite(width))
         return false;
+    const double innerWidth = innerWidth_ * std::sqrt(scale2);
+    if (innerWidth_ > 0 && !(innerWidth >= kRasterMinPixels && innerWidth <= width))
+        return false;
 
     // The cover is made in the line's own pixels: the device's but for the whole pixels of its shift, so a line moved
     // by whole pixels (and not cut differently by the device's edge or the clip) is covered the same and copied.
@@ -231,9 +262,19 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
             raster_.areas = raster.areas();
             raster_.pixels.resize(total);
             const std::uint32_t colour = qPremultiply(pen.color().rgba());
-            for (std::size_t i = 0; i < raster_.areas.size(); ++i)
-                raster.colour(raster_.areas[i], colour, raster_.pixels.data() + raster_.offsets[i],
-                              raster_.areas[i].width());
+            if (innerWidth_ > 0) {
+                // The narrower stroke lies inside the areas of the wider one: one pixel holds both.
+                StrokeRaster& inner = sharedInnerRaster();
+                inner.rasterize(onDevice, innerWidth, reach.size());
+                const std::uint32_t innerColour = qPremultiply(innerColour_.toQColor().rgba());
+                for (std::size_t i = 0; i < raster_.areas.size(); ++i)
+                    raster.colourUnder(raster_.areas[i], colour, inner, innerColour,
+                                       raster_.pixels.data() + raster_.offsets[i], raster_.areas[i].width());
+            } else {
+                for (std::size_t i = 0; i < raster_.areas.size(); ++i)
+                    raster.colour(raster_.areas[i], colour, raster_.pixels.data() + raster_.offsets[i],
+                                  raster_.areas[i].width());
+            }
         }
         ++rasterCount_;
     }

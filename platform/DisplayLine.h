@@ -52,6 +52,13 @@ public:
         raster_ = {};
     }
     bool ownRaster() const { return ownRaster_; }
+    /// A second, narrower stroke along the same points in `colour`, drawn over the line (a centre line over a wider
+    /// border); a width of 0 (the default) draws none. The own rasterizer covers both at once and writes one pixel
+    /// where the painter would blend two: where the line covers a pixel fully it shows exactly what the two lines
+    /// drawn one after the other show, elsewhere within 2 levels. Its width must not exceed the line's.
+    void setInnerStroke(const Color& colour, double width);
+    const Color& innerStrokeColor() const { return innerColour_; }
+    double innerStrokeWidth() const { return innerWidth_; }
     /// Device pixels a line must be wide for its own rasterizer (thinner lines are drawn segment by segment).
     static constexpr double kRasterMinPixels = 2;
     /// Times the line was covered afresh by its own rasterizer (a repeated look is copied from the last, also one
@@ -68,6 +75,7 @@ protected:
 private:
     void extendBounds(const QPointF& p);
     QPen linePen() const;
+    QPen innerPen(const QPen& pen) const;
     void drawDirect(QPainter* painter, const QPen& pen) const;
     bool drawCached(QPainter* painter, const QPen& pen);
     bool drawRasterized(QPainter* painter, const QPen& pen);
@@ -101,6 +109,8 @@ private:
     Look imageLook_;
     Look lastLook_;
     Raster raster_;
+    Color innerColour_;
+    double innerWidth_ = 0;
     bool cacheEnabled_ = true;
     bool ownRaster_ = false;
     int rasterCount_ = 0;

@@ -116,6 +116,12 @@ inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a)
     return x | t;
 }
 
+/// Premultiplied `top` laid over premultiplied `bottom` (the painter's source over).
+inline std::uint32_t laidOver(std::uint32_t top, std::uint32_t bottom)
+{
+    return top + byteMul(bottom, 255 - (top >> 24));
+}
+
 } // namespace
 
 void StrokeRaster::clearAreas()
@@ -344,6 +350,50 @@ void StrokeRaster::colour(const QRect& area, std::uint32_t premultiplied, std::u
             while (end < n && row[end] == m)
                 ++end;
             std::fill(to + x, to + end, shades[m]);
+            x = end;
+        }
+    }
+}
+
+void StrokeRaster::colourUnder(const QRect& area, std::uint32_t premultiplied, const StrokeRaster& over,
+                               std::uint32_t overColour, std::uint32_t* out, int stride) const
+{
+    std::uint32_t under[256];
+    std::uint32_t top[256];
+    std::uint32_t onFull[256]; ///< the top's shades over this cover's full colour
+    for (std::uint32_t m = 0; m < 256; ++m) {
+        under[m] = byteMul(premultiplied, m);
+        top[m] = byteMul(overColour, m);
+        onFull[m] = laidOver(top[m], premultiplied);
+    }
+    const auto w = std::size_t(size_.width());
+    const int n = area.width();
+    const std::size_t start = std::size_t(area.left());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const std::uint8_t* row = mask_.data() + std::size_t(y) * w + start;
+        const std::uint8_t* overRow = over.mask_.data() + std::size_t(y) * w + start;
+        std::uint32_t* to = out + std::size_t(y - area.top()) * std::size_t(stride);
+        // Runs where both covers stay clear or full are found eight pixels at a time and filled.
+        for (int x = 0; x < n;) {
+            const std::uint8_t m = row[x];
+            const std::uint8_t o = overRow[x];
+            if ((m != 0 && m != 255) || (o != 0 && o != 255)) {
+                to[x++] = o == 0 ? under[m] : m == 255 ? onFull[o] : laidOver(top[o], under[m]);
+                continue;
+            }
+            const std::uint32_t pixel = o == 0 ? under[m] : onFull[o];
+            const std::uint64_t pattern = m * 0x0101010101010101ULL;
+            const std::uint64_t overPattern = o * 0x0101010101010101ULL;
+            int end = x + 1;
+            for (std::uint64_t word = 0, overWord = 0; end + 8 <= n; end += 8) {
+                std::memcpy(&word, row + end, 8);
+                std::memcpy(&overWord, overRow + end, 8);
+                if (word != pattern || overWord != overPattern)
+                    break;
+            }
+            while (end < n && row[end] == m && overRow[end] == o)
+                ++end;
+            std::fill(to + x, to + end, pixel);
             x = end;
         }
     }

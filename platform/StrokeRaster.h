@@ -42,6 +42,12 @@ public:
     /// Writes `area` of the coverage times `premultiplied` (a premultiplied ARGB colour, blended as a painter
     /// blends a solid colour by coverage) into `out`, rows `stride` pixels apart.
     void colour(const QRect& area, std::uint32_t premultiplied, std::uint32_t* out, int stride) const;
+    /// As `colour`, with the coverage of `over` (an area of the same size, covering inside this one's areas) in
+    /// `overColour` laid over it as the painter lays one layer over another: one pixel where two are blended.
+    /// Where this cover is full and its colour opaque, the pixel blends over any background exactly as the two
+    /// layers do one after the other; where both covers are partial it differs by rounding (at most 2 levels).
+    void colourUnder(const QRect& area, std::uint32_t premultiplied, const StrokeRaster& over, std::uint32_t overColour,
+                     std::uint32_t* out, int stride) const;
 
 private:
     void simplify(const std::vector<QPointF>& points, std::size_t first, std::size_t last);

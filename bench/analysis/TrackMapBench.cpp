@@ -33,8 +33,9 @@ namespace {
 
 constexpr int kPoints = 3000;
 
-/// A wobbly closed circuit of `kPoints` points about 2 km across, with a joker lap and a finish line.
-std::string circuitText()
+/// A wobbly closed circuit of `kPoints` points about 2 km across, with a finish line and (unless told otherwise) a
+/// joker lap.
+std::string circuitText(bool joker = true)
 {
     std::string xs = "[";
     std::string zs = "[";
@@ -44,16 +45,16 @@ std::string circuitText()
         xs += (i ? "," : "") + std::to_string(1000 * r * std::cos(a));
         zs += (i ? "," : "") + std::to_string(600 * r * std::sin(a));
     }
-    return "{\"map\":{\"x\":" + xs + "],\"z\":" + zs +
-           "]},\"joker\":{\"map\":{\"x\":[900,1100,1200,1100,900],\"z\":[0,100,300,500,600]}},"
+    return "{\"map\":{\"x\":" + xs + "],\"z\":" + zs + "]}," +
+           (joker ? "\"joker\":{\"map\":{\"x\":[900,1100,1200,1100,900],\"z\":[0,100,300,500,600]}}," : "") +
            "\"finishLine\":{\"x\":1120,\"z\":0,\"rotation\":90},\"options\":{\"trackWidth\":14}}";
 }
 
 struct Rig
 {
-    Rig()
+    explicit Rig(bool joker = true)
     {
-        const std::string text = circuitText();
+        const std::string text = circuitText(joker);
         QDir(dir.path()).mkpath(QStringLiteral("maps/f12016"));
         QFile file(dir.path() + QStringLiteral("/maps/f12016/bench_ring.vmap"));
         if (file.open(QIODevice::WriteOnly))
@@ -135,10 +136,11 @@ void BM_TrackMapRender3000(benchmark::State& state)
 BENCHMARK(BM_TrackMapRender3000)->Unit(benchmark::kMillisecond);
 
 // The outline alone in a follow view on a 16:9 screen of 1920 x 1080 pixels: before every frame the map layer moves
-// along the circuit and zooms (2 to 4, as the auto zoom does with speed), and with argument 1 also turns.
-void BM_TrackMapFollowFrame1920x1080(benchmark::State& state)
+// along the circuit and zooms (2 to 4, as the auto zoom does with speed), and with argument 1 also turns. With a
+// joker lap the outline is three lines (border, joker lap, centre); without one it is one line.
+void followFrames(benchmark::State& state, bool joker)
 {
-    Rig rig;
+    Rig rig(joker);
     rig.load();
     const bool turning = state.range(0) == 1;
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -162,10 +164,20 @@ void BM_TrackMapFollowFrame1920x1080(benchmark::State& state)
         state.SkipWithError("the map did not load");
         return;
     }
+    const platform::DisplayLine* centre = rig.view.outlineCentre();
     state.counters["outline_kb"] =
-        double(rig.view.outlineBorder()->rasterBytes() + rig.view.outlineCentre()->rasterBytes()) / 1024;
+        double(rig.view.outlineBorder()->rasterBytes() + (centre != nullptr ? centre->rasterBytes() : 0)) / 1024;
+}
+void BM_TrackMapFollowFrame1920x1080(benchmark::State& state)
+{
+    followFrames(state, true);
 }
 BENCHMARK(BM_TrackMapFollowFrame1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_TrackMapFollowFrameNoJoker1920x1080(benchmark::State& state)
+{
+    followFrames(state, false);
+}
+BENCHMARK(BM_TrackMapFollowFrameNoJoker1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The rasterizer alone: the outline's border at the follow view's zoom (3, on a screen of ratio 1.6875) covered into
 // a 1920 x 1080 area around a point of the circuit that moves on by a few pixels each time.

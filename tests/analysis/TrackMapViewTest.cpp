@@ -63,18 +63,18 @@ TEST_F(TrackMapTest, FitsAndPlacesTheMapRightOfTheStageCentre)
 
 TEST_F(TrackMapTest, DrawOrderWidthsAndColours)
 {
-    // No options: centre line 16, border 22; the joker lap between them, the picture and bar above.
+    // No options: centre line 16 over a border 22, one line (the centre is the border's inner stroke); with a joker
+    // lap it lies between them as a line of its own; the picture and bar above.
     writeF1("plain.vmap", mapFile(box(0, 0, 400, 250)));
     ASSERT_TRUE(load("Plain"));
     ASSERT_NE(view.outlineBorder(), nullptr);
-    ASSERT_NE(view.outlineCentre(), nullptr);
+    EXPECT_EQ(view.outlineCentre(), nullptr);
     EXPECT_EQ(view.jokerLine(), nullptr);
     EXPECT_EQ(view.outlineBorder()->strokeWidth(), 22);
-    EXPECT_EQ(view.outlineCentre()->strokeWidth(), 16);
+    EXPECT_EQ(view.outlineBorder()->innerStrokeWidth(), 16);
     EXPECT_EQ(view.outlineBorder()->strokeColor(), platform::Color::grey(0.2));
-    EXPECT_EQ(view.outlineCentre()->strokeColor(), (platform::Color{1, 1, 1, 1}));
+    EXPECT_EQ(view.outlineBorder()->innerStrokeColor(), (platform::Color{1, 1, 1, 1}));
     EXPECT_EQ(view.mapLayer()->indexOf(view.outlineBorder()), 0);
-    EXPECT_EQ(view.mapLayer()->indexOf(view.outlineCentre()), 1);
 
     writeF1("joker.vmap",
             mapFile(box(0, 0, 400, 250), ",\"options\":{\"trackWidth\":10}" + jokerMember({{400, 0}, {1600, 250}})));
@@ -87,6 +87,9 @@ TEST_F(TrackMapTest, DrawOrderWidthsAndColours)
     EXPECT_GT(view.mapLayer()->indexOf(view.noMapPicture()), 2);
     EXPECT_EQ(view.jokerLine()->strokeWidth(), 10);
     EXPECT_EQ(view.outlineBorder()->strokeWidth(), 16);
+    EXPECT_EQ(view.outlineBorder()->innerStrokeWidth(), 0);
+    EXPECT_EQ(view.outlineCentre()->strokeWidth(), 10);
+    EXPECT_EQ(view.outlineCentre()->strokeColor(), (platform::Color{1, 1, 1, 1}));
     EXPECT_EQ(view.jokerLine()->strokeColor(), (platform::Color{0.6, 0.6, 1, 1}));
     // The joker lap outside the outline widens the fit.
     EXPECT_DOUBLE_EQ(view.fitScale(), 0.48);
@@ -145,18 +148,16 @@ TEST_F(TrackMapTest, ClosingRule)
 
     const auto lastPoint = [](const platform::DisplayLine* line) { return line->points().back() + line->pos(); };
     ASSERT_TRUE(load("Ring33"));
-    EXPECT_EQ(view.outlineCentre()->points().size(), 34u);
     EXPECT_EQ(view.outlineBorder()->points().size(), 34u);
-    const QPointF point32 = lastPoint(view.outlineCentre());
+    const QPointF point32 = lastPoint(view.outlineBorder());
     EXPECT_NEAR(point32.x(), ring[31].x, 1e-5);
     EXPECT_NEAR(point32.y(), ring[31].z, 1e-5);
 
     ASSERT_TRUE(load("Ring32"));
-    EXPECT_EQ(view.outlineCentre()->points().size(), 32u);
+    EXPECT_EQ(view.outlineBorder()->points().size(), 32u);
 
     interfaceCode = INTERFACE_PCARS2;
     ASSERT_TRUE(load("Ring", "GP", 1000));
-    EXPECT_EQ(view.outlineCentre()->points().size(), 33u);
     EXPECT_EQ(view.outlineBorder()->points().size(), 33u);
 }
 
@@ -309,11 +310,9 @@ TEST_F(TrackMapTest, TheOutlineIsCoveredOnTheDeviceWhereverTheLayerMovesOrTurns)
             view.mapTopLayer()->setRotation(f.turn);
         }
         const QImage covered = platform::renderToImage(*stage, QSize(960, 640), area, Qt::black);
-        for (platform::DisplayLine* line : {view.outlineBorder(), view.outlineCentre()})
-            line->setOwnRaster(false);
+        view.outlineBorder()->setOwnRaster(false);
         const QImage stroked = platform::renderToImage(*stage, QSize(960, 640), area, Qt::black);
-        for (platform::DisplayLine* line : {view.outlineBorder(), view.outlineCentre()})
-            line->setOwnRaster(true);
+        view.outlineBorder()->setOwnRaster(true);
         int most = 0;
         int beyond = 0;
         int lit = 0;
@@ -331,7 +330,6 @@ TEST_F(TrackMapTest, TheOutlineIsCoveredOnTheDeviceWhereverTheLayerMovesOrTurns)
         EXPECT_LE(most, 160) << f.zoom;
         EXPECT_LE(beyond * 100, lit) << f.zoom;
         ++covers;
-        EXPECT_EQ(view.outlineCentre()->rasterCount(), covers);
         EXPECT_EQ(view.outlineBorder()->rasterCount(), covers);
     }
 }

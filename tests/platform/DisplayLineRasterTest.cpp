@@ -304,5 +304,74 @@ TEST(DisplayLineRaster, UnevenScalesAndThinLinesAreStroked)
     EXPECT_EQ(pair.lines[0]->rasterCount(), 0);
 }
 
+// A line with an inner stroke against the same two strokes drawn as two lines, both by the own rasterizer, over an
+// opaque backdrop and over the clear ground of the render: where the wider stroke covers fully the one pixel equals
+// the two blends; where both covers are partial (only when the widths are within a pixel or so) it is within two
+// levels. Across scales, turns, a transparent inner colour and renders that cut the line at their edges.
+TEST(DisplayLineRaster, AnInnerStrokeShowsWhatTwoLinesDrawnApartShow)
+{
+    struct Case
+    {
+        int points;
+        double width, innerWidth;
+        double x, y, turn, scale; ///< of the group holding the line
+        double pixels;            ///< per unit of the render
+        QRectF area;              ///< rendered
+        Color inner;
+        int most; ///< largest difference allowed
+    };
+    const QRectF whole(-100, -100, 200, 200);
+    const Color white{1, 1, 1, 1};
+    const Case cases[] = {
+        {3000, 22, 16, 0, 0, 0, 1, 1, whole, white, 0},                                 // the map outline at rest
+        {3000, 22, 16, 0.37, -0.61, 0, 0.38, 1.6875, whole, white, 0},                  // fitted small on the screen
+        {600, 22, 16, 10.25, 3.7, 33, 2.5, 1.6875, QRectF(-40, -70, 96, 64), white, 0}, // followed, turned, cut
+        {900, 9, 4, -3.3, 7.9, -120.5, 2, 1, QRectF(-100, 0.3, 200, 37), white, 0},     // turned, cut mid-line
+        {60, 30, 20, 1.5, 2.5, 190, 3, 1, whole, {0.6, 0.6, 1, 0.5}, 0},                // wide joins, transparent
+        {400, 10, 9.5, 0.125, 0.375, 12, 1, 2, whole, white, 2},                        // edges on one another
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points, width " + std::to_string(c.width));
+        TestStage one;
+        TestStage two;
+        DisplayGroup* groups[2] = {};
+        DisplayLine* combined = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            TestStage& stage = i == 0 ? one : two;
+            auto* back = new DisplayRect(stage.root, -30, -100, 60, 200); // half the render on a backdrop
+            back->setFillColor({0.3, 0.2, 0.6, 1});
+            groups[i] = new DisplayGroup(stage.root);
+            groups[i]->setPosition(c.x, c.y);
+            groups[i]->setRotation(c.turn);
+            groups[i]->setScales(c.scale, c.scale);
+            const auto line = [&](double width, const Color& colour) {
+                auto* made = new DisplayLine(groups[i], loopPoint(0, c.points).x(), loopPoint(0, c.points).y(),
+                                             loopPoint(1, c.points).x(), loopPoint(1, c.points).y());
+                for (int k = 2; k <= c.points; ++k)
+                    made->append(loopPoint(k, c.points).x(), loopPoint(k, c.points).y());
+                made->setStrokeWidth(width);
+                made->setStrokeColor(colour);
+                made->setOwnRaster(true);
+                return made;
+            };
+            const Color border = Color::grey(0.2);
+            if (i == 0) {
+                combined = line(c.width, border);
+                combined->setInnerStroke(c.inner, c.innerWidth);
+            } else {
+                line(c.width, border);
+                line(c.innerWidth, c.inner);
+            }
+        }
+        const QImage apart = testing::renderArea(two.scene, c.area, c.pixels);
+        const Difference d = difference(testing::renderArea(one.scene, c.area, c.pixels), apart, apart, 0);
+        EXPECT_LE(d.most, c.most) << "at " << d.at.x() << "," << d.at.y();
+        EXPECT_EQ(combined->rasterCount(), 1);
+        groups[1]->setVisible(false);
+        EXPECT_GT(difference(apart, testing::renderArea(two.scene, c.area, c.pixels), apart, 0).beyond, 1000)
+            << "the line shows";
+    }
+}
+
 } // namespace
 } // namespace velkor::platform
