@@ -188,6 +188,13 @@ struct PageBenchApp
     /// Assets from the rig's own folder first (a page may put files there), then the standard places.
     platform::DisplayContext display{benchAssets(dir.path()), 1080.0 / 640.0};
     FrameContext globals;
+    /// Runs the deferred deletes queued so far when it goes (just before the scenes): a bench has no event loop, so
+    /// objects a page removed (a strip's old pieces) and the scenes' display trees are freed here, not in some later
+    /// benchmark of the same run.
+    struct FlushDeletes
+    {
+        ~FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    } flushDeletes;
     platform::SceneManager scenes{stage, time, transitions};
 };
 
