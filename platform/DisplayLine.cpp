@@ -168,16 +168,13 @@ bool DisplayLine::drawCached(QPainter* painter, const QPen& pen)
     if (pen.widthF() * std::min(std::abs(sx), std::abs(sy)) <= kThinPixels)
         return false;
     const QPointF origin(snapPlace(toDevice.dx()), snapPlace(toDevice.dy()));
-    const double wholeX = std::floor(origin.x());
-    const double wholeY = std::floor(origin.y());
-    const QRectF reach = QTransform(sx, 0, 0, sy, 0, 0).mapRect(boundingRect());
-    const int left = int(std::floor(reach.left())) - 1;
-    const int top = int(std::floor(reach.top())) - 1;
-    const QSize size(int(std::ceil(reach.right())) + 2 - left, int(std::ceil(reach.bottom())) + 2 - top);
-    if (size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+    const std::optional<DeviceImagePlace> place =
+        deviceImagePlace(contentStamp(), sx, sy, origin, boundingRect(), kMaxImageSide);
+    if (!place)
         return false;
 
-    const Look look{contentStamp(), sx, sy, origin.x() - wholeX, origin.y() - wholeY};
+    const DeviceImageLook& look = place->look;
+    const QRect area = place->area;
     if (image_.isNull() || !(look == imageLook_)) {
         image_ = QImage();
         // A line that changes on every frame (a growing trace) is drawn directly; one that is drawn the same way
@@ -186,10 +183,10 @@ bool DisplayLine::drawCached(QPainter* painter, const QPen& pen)
             lastLook_ = look;
             return false;
         }
-        QImage made(size, QImage::Format_ARGB32_Premultiplied);
+        QImage made(area.size(), QImage::Format_ARGB32_Premultiplied);
         made.fill(Qt::transparent);
         QPainter p(&made);
-        p.setTransform(QTransform(sx, 0, 0, sy, look.offsetX - left, look.offsetY - top));
+        p.setTransform(QTransform(sx, 0, 0, sy, look.offsetX - area.left(), look.offsetY - area.top()));
         drawDirect(&p, pen);
         p.end();
         image_ = std::move(made);
@@ -199,7 +196,8 @@ bool DisplayLine::drawCached(QPainter* painter, const QPen& pen)
     image_.setDevicePixelRatio(ratio);
     painter->save();
     painter->resetTransform();
-    drawImageInBands(*painter, QPointF((wholeX + left) / ratio, (wholeY + top) / ratio), image_, image_.rect());
+    const QPointF at = place->whole + QPointF(area.topLeft());
+    drawImageInBands(*painter, at / ratio, image_, image_.rect());
     painter->restore();
     return true;
 }

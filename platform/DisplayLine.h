@@ -80,17 +80,6 @@ private:
     bool drawCached(QPainter* painter, const QPen& pen);
     bool drawRasterized(QPainter* painter, const QPen& pen);
 
-    /// What an image of the line depends on: its content, the device scale and the sub-pixel offset.
-    struct Look
-    {
-        std::uint64_t stamp = 0;
-        double scaleX = 0;
-        double scaleY = 0;
-        double offsetX = -1;
-        double offsetY = -1;
-        bool operator==(const Look&) const = default;
-    };
-
     /// The last cover of the own rasterizer, by device transform and area: the covered tiles' pixels, coloured.
     struct Raster
     {
@@ -106,8 +95,8 @@ private:
     std::vector<QPointF> points_;
     QRectF bounds_; ///< of the points, grown as they come
     QImage image_;
-    Look imageLook_;
-    Look lastLook_;
+    DeviceImageLook imageLook_;
+    DeviceImageLook lastLook_;
     Raster raster_;
     Color innerColour_;
     double innerWidth_ = 0;

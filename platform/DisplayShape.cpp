@@ -95,7 +95,7 @@ void DisplayShape::setShapeImagesEnabled(bool on)
     imagesEnabled_ = on;
     fillImage_ = QImage();
     strokeImage2_ = QImage();
-    imageLook_ = lastLook_ = Look{};
+    imageLook_ = lastLook_ = DeviceImageLook{};
 }
 
 void DisplayShape::draw(QPainter* painter)
@@ -129,22 +129,19 @@ bool DisplayShape::drawFromImages(QPainter* painter, const QPainterPath& path, c
         return false;
     const double sx = toDevice.m11();
     const double sy = toDevice.m22();
-    const QPointF origin = toDevice.map(QPointF(0, 0));
-    const double wholeX = std::floor(origin.x());
-    const double wholeY = std::floor(origin.y());
-    const QRectF reach = QTransform(sx, 0, 0, sy, 0, 0).mapRect(boundingRect());
-    const int left = int(std::floor(reach.left())) - 1;
-    const int top = int(std::floor(reach.top())) - 1;
-    const QSize size(int(std::ceil(reach.right())) + 2 - left, int(std::ceil(reach.bottom())) + 2 - top);
-    constexpr int kMaxImageSide = 4096;
-    if (size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+    const std::optional<DeviceImagePlace> place =
+        deviceImagePlace(contentStamp(), sx, sy, toDevice.map(QPointF(0, 0)), boundingRect());
+    if (!place)
         return false;
+    const int left = place->area.left();
+    const int top = place->area.top();
+    const QSize size = place->area.size();
 
-    const Look look{contentStamp(), sx, sy, origin.x() - wholeX, origin.y() - wholeY};
+    const DeviceImageLook& look = place->look;
     if (!(look == imageLook_)) {
         fillImage_ = QImage();
         strokeImage2_ = QImage();
-        imageLook_ = Look{};
+        imageLook_ = DeviceImageLook{};
         // A shape that changes on every frame is drawn directly; one drawn the same way twice is worth its images.
         if (!(look == lastLook_)) {
             lastLook_ = look;
@@ -169,7 +166,7 @@ bool DisplayShape::drawFromImages(QPainter* painter, const QPainterPath& path, c
         imageLook_ = look;
     }
     const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
-    const QPointF at((wholeX + imageCorner_.x()) / ratio, (wholeY + imageCorner_.y()) / ratio);
+    const QPointF at = (place->whole + QPointF(imageCorner_)) / ratio;
     painter->save();
     painter->resetTransform();
     for (QImage* image : {&fillImage_, &strokeImage2_}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Anchor.h"
+#include "platform/DeviceImagePlace.h"
 #include "platform/DisplayObject.h"
 #include "platform/Gradient.h"
 
@@ -76,22 +77,12 @@ private:
     void refreshStrokeBrush();
     bool drawFromImages(QPainter* painter, const QPainterPath& path, const QBrush& brush, const QPen& pen);
 
-    /// What the images depend on: the content, the device scale and where the shape falls inside a device pixel.
-    struct Look
-    {
-        std::uint64_t stamp = 0;
-        double scaleX = 0;
-        double scaleY = 0;
-        double offsetX = -1;
-        double offsetY = -1;
-        bool operator==(const Look&) const = default;
-    };
     bool imagesEnabled_ = false;
     QImage fillImage_;    ///< the fill alone, over transparent
     QImage strokeImage2_; ///< the stroke alone, over transparent
     QPoint imageCorner_;  ///< of both images, from the device pixel of the shape's origin
-    Look imageLook_;
-    Look lastLook_;
+    DeviceImageLook imageLook_;
+    DeviceImageLook lastLook_;
 };
 
 } // namespace velkor::platform
