@@ -81,10 +81,8 @@ TEST(DisplayText, RightEdgeOfABoxAndWrapping)
 // scene repaints and a frame are those of the last text, as a text made with it gives them.
 TEST(DisplayText, TextsSetBetweenFramesMeasureAndShowAsTheLastOne)
 {
-    test::PlatformCore core;
-    StageWindow window(core.stage, core.input);
-    window.resize(960, 640);
-    window.show();
+    test::WindowCore core;
+    StageWindow& window = core.window;
     const DisplayContext display;
     DisplayGroup& g = core.stage.sceneLayer();
     auto* speed = new DisplayText(&g, display, "0", Font::systemBold(), 40);

@@ -29,10 +29,8 @@ namespace {
 
 TEST(StageWindowLayer, EachPaintOverTheLayerMatchesTheStageDrawnWhole)
 {
-    test::PlatformCore core;
-    StageWindow window(core.stage, core.input);
-    window.resize(960, 640);
-    window.show();
+    test::WindowCore core;
+    StageWindow& window = core.window;
     const DisplayContext display;
     DisplayGroup& g = core.stage.sceneLayer();
     auto* panel = new DisplayRect(&g, 300, 300, 400, 300);
@@ -69,10 +67,8 @@ TEST(StageWindowLayer, EachPaintOverTheLayerMatchesTheStageDrawnWhole)
 
 TEST(StageWindowLayer, ObjectsOfTheLayerOverLiveOnesAreDrawnAgainWhereTheyOverlapInEachPaint)
 {
-    test::PlatformCore core;
-    StageWindow window(core.stage, core.input);
-    window.resize(960, 640);
-    window.show();
+    test::WindowCore core;
+    StageWindow& window = core.window;
     const DisplayContext display;
     DisplayGroup& g = core.stage.sceneLayer();
     auto* back = new DisplayRect(&g, 480, 320, 900, 600);
@@ -142,10 +138,8 @@ TEST(StageWindowLayer, ATurnedNeedleRepaintsItsVisibleArtworkNotItsWholeBox)
             mask.setPixel(x, y, qRgb(255, 255, 255));
     ASSERT_TRUE(mask.save(QDir(dir.path()).filePath("leftmask.png")));
 
-    test::PlatformCore core;
-    StageWindow window(core.stage, core.input);
-    window.resize(960, 640);
-    window.show();
+    test::WindowCore core;
+    StageWindow& window = core.window;
     const DisplayContext display(AssetDirectory({dir.path()}));
     DisplayGroup& g = core.stage.sceneLayer();
     auto* dial = new DisplayCircle(&g, 480, 320, 210);
@@ -203,10 +197,8 @@ TEST(StageWindowLayer, ATurnedSpriteBackOnItsEarlierFrameRepaintsWhereEitherFram
         }
     ASSERT_TRUE(art.save(QDir(dir.path()).filePath("sheet.png")));
 
-    test::PlatformCore core;
-    StageWindow window(core.stage, core.input);
-    window.resize(960, 640);
-    window.show();
+    test::WindowCore core;
+    StageWindow& window = core.window;
     const DisplayContext display(AssetDirectory({dir.path()}));
     DisplayGroup& g = core.stage.sceneLayer();
     auto* dial = new DisplayRect(&g, 480, 320, 500, 500);

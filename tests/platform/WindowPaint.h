@@ -1,8 +1,9 @@
 #pragma once
 
-// What the window tests share: running the paints an update asked for, reading what the window shows, the stage
-// drawn whole for comparison, and counting the pixels where two images differ.
+// What the window tests share: a shown window over the platform core, running the paints an update asked for, reading
+// what the window shows, the stage drawn whole for comparison, and counting the pixels where two images differ.
 
+#include "PlatformFixture.h"
 #include "platform/Stage.h"
 #include "platform/StageWindow.h"
 
@@ -12,6 +13,17 @@
 #include <QPainter>
 
 namespace velkor::platform::test {
+
+/// The platform core with its window shown at the reference size.
+struct WindowCore : PlatformCore
+{
+    WindowCore()
+    {
+        window.resize(960, 640);
+        window.show();
+    }
+    StageWindow window{stage, input};
+};
 
 /// Runs the paints the last changes asked for, as the event loop does between two updates.
 inline void paintPending()
