@@ -64,6 +64,8 @@ void DisplayText::setAlign(Align align)
 {
     if (align == align_)
         return;
+    if (laidOut_)
+        prepareGeometryChange(); // the glyphs move in the box
     align_ = align;
     contentChanged();
 }
@@ -120,7 +122,10 @@ void DisplayText::layOut() const
         const QRectF natural =
             metrics.boundingRect(QRectF(0, 0, kUnbounded, kUnbounded), flags() & ~Qt::TextWordWrap, text_);
         m.naturalWidth = natural.width();
-        m.ink = boxWidth_ > 0 ? QRectF() : metrics.tightBoundingRect(text_).translated(0, metrics.ascent());
+        // The glyphs' own box, for a text that lies on one line (in its box, if it has one).
+        const bool oneLine = !text_.contains(QLatin1Char('\n')) && !text_.contains(QChar::LineSeparator) &&
+                             (wrapWidth <= 0 || natural.width() <= wrapWidth);
+        m.ink = oneLine ? metrics.tightBoundingRect(text_).translated(0, metrics.ascent()) : QRectF();
         if (wrapWidth > 0) {
             const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, wrapWidth, kUnbounded), flags(), text_);
             m.height = std::max(wrapped.height(), metrics.height());
@@ -151,18 +156,13 @@ double DisplayText::contentHeight() const
 
 QRectF DisplayText::boundingRect() const
 {
-    // Glyphs may reach a little past their advance (italics, wide strokes).
-    const double m = size_ * 0.25;
-    return box().adjusted(-m, -m * 0.5, m, m * 0.5);
-}
-
-QRectF DisplayText::paintedRect() const
-{
+    // What the window repaints when the text changes: a read-out's digits, not its whole line box.
     layOut();
+    const QRectF whole = paddedBox();
     if (ink_.isNull() || text_.isEmpty())
-        return boundingRect();
-    // The line is drawn aligned inside the box; its glyphs cover their tight box there, a pixel or two of
-    // antialiasing aside (the layer pads every rectangle).
+        return whole;
+    // The line is drawn aligned inside the box; its glyphs cover their tight box there, give or take the hinting
+    // at the drawn size and a pixel or two of antialiasing.
     const double k = size_ / kBasePixels;
     const QRectF b = box();
     double left = b.left();
@@ -171,8 +171,28 @@ QRectF DisplayText::paintedRect() const
     else if (align_ == Align::Right)
         left += b.width() - naturalWidth_;
     const QRectF ink(left + ink_.left() * k, b.top() + ink_.top() * k, ink_.width() * k, ink_.height() * k);
-    const double m = size_ * 0.05;
-    return ink.adjusted(-m, -m, m, m) & boundingRect();
+    const double m = size_ * 0.05 + 2;
+    return ink.adjusted(-m, -m, m, m) & whole;
+}
+
+QRectF DisplayText::paintedRect() const
+{
+    return boundingRect();
+}
+
+QPainterPath DisplayText::shape() const
+{
+    // Touches land on the whole line box, whatever the glyphs cover.
+    QPainterPath path;
+    path.addRect(paddedBox());
+    return path;
+}
+
+QRectF DisplayText::paddedBox() const
+{
+    // Glyphs may reach a little past their advance (italics, wide strokes).
+    const double m = size_ * 0.25;
+    return box().adjusted(-m, -m * 0.5, m, m * 0.5);
 }
 
 void DisplayText::draw(QPainter* painter)

@@ -61,8 +61,10 @@ public:
     /// The height of the laid-out lines.
     double contentHeight() const;
 
+    /// The glyphs' box of a text on one line, padded; the line box otherwise.
     QRectF boundingRect() const override;
     QRectF paintedRect() const override;
+    QPainterPath shape() const override;
 
     /// The pictures of this text's glyphs kept for large sizes (for tests and measurements).
     const TextImageCache& imageCache() const { return cache_; }
@@ -77,6 +79,8 @@ private:
     void layOut() const;
     int flags() const;
     QRectF box() const { return anchor_.box(contentWidth(), contentHeight()); }
+    /// The line box with room for glyphs reaching past their advance.
+    QRectF paddedBox() const;
 
     const DisplayContext& display_;
     QString text_;

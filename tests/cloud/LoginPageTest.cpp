@@ -309,7 +309,9 @@ TEST_F(LoginPageTest, PortalLinksOpenOnlyUnderAnHttpsBase)
         advance(20);
         t.tapButton(page()->registerButton());
         tapObject(page()->forgotLink());
-        t.tap(page()->forgotLink()->localToContent(page()->forgotLink()->boundingRect().center()) + QPointF(0, 13));
+        // Just below the line box's middle, where the underline runs.
+        t.tap(page()->forgotLink()->localToContent(page()->forgotLink()->shape().boundingRect().center()) +
+              QPointF(0, 13));
         EXPECT_EQ(t.fakes.opener.urls, c.urls);
         EXPECT_EQ(t.current(), "loginPage");
         if (c.urls.empty()) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace velkor::platform {
 namespace {
 
@@ -114,6 +116,75 @@ TEST(DisplayText, TextsSetBetweenFramesMeasureAndShowAsTheLastOne)
         const QImage expected = test::stageDrawnWhole(core.stage);
         ASSERT_EQ(shown.size(), expected.size());
         ASSERT_EQ(test::differingPixels(shown, expected), 0);
+    }
+}
+
+// A text on one line repaints what its glyphs cover, not its whole line box: a read-out changing its digits, its
+// box, its alignment or its colour between frames leaves nothing behind, at any size; touches still land anywhere on
+// the line box.
+TEST(DisplayText, ATextRepaintsItsGlyphsAndLeavesNothingBehind)
+{
+    test::WindowCore core;
+    StageWindow& window = core.window;
+    const DisplayContext display;
+    DisplayGroup& g = core.stage.sceneLayer();
+    struct Setup
+    {
+        double size;
+        double boxWidth;
+        DisplayText::Align align;
+        QPointF at;
+    };
+    const std::vector<Setup> setups = {
+        {150, 0, DisplayText::Align::Center, {250, 200}}, {11, 0, DisplayText::Align::Left, {40, 40}},
+        {24, 170, DisplayText::Align::Right, {700, 80}},  {30, 120, DisplayText::Align::Center, {700, 400}},
+        {64, 0, DisplayText::Align::Right, {500, 520}},
+    };
+    std::vector<DisplayText*> texts;
+    for (const Setup& s : setups) {
+        auto* text = new DisplayText(&g, display, "0", Font::systemBold(), s.size);
+        text->setBoxWidth(s.boxWidth);
+        text->setAlign(s.align);
+        text->setAnchor(0, 0);
+        text->setPosition(s.at.x(), s.at.y());
+        texts.push_back(text);
+    }
+    // The big read-out's glyphs are a good deal smaller than its padded line box; its touch area is the line box.
+    texts[0]->setText("200");
+    EXPECT_LT(texts[0]->boundingRect().height(), 0.8 * texts[0]->shape().boundingRect().height());
+    EXPECT_TRUE(texts[0]->hitTest(texts[0]->shape().boundingRect().topLeft() + QPointF(1, 1)));
+
+    struct Step
+    {
+        QString text;
+        std::optional<DisplayText::Align> align;
+        std::optional<Color> color;
+    };
+    const std::vector<Step> steps = {
+        {"313", {}, {}},
+        {"7", {}, {}},
+        {"Wjgy_|", {}, {}},
+        {"10550", DisplayText::Align::Left, {}},
+        {"-.", DisplayText::Align::Right, Color{1, 0.2, 0.2, 1}},
+        {"A line long enough to wrap in a box of its own", {}, {}},
+        {"", {}, {}},
+        {"two\nlines", DisplayText::Align::Center, {}},
+        {"88", {}, Color{1, 1, 1, 1}},
+    };
+    window.viewport()->repaint();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].text.toStdString());
+        for (DisplayText* text : texts) {
+            text->setText(steps[i].text);
+            if (steps[i].align)
+                text->setAlign(*steps[i].align);
+            if (steps[i].color)
+                text->setColor(*steps[i].color);
+        }
+        test::paintPending();
+        const QImage shown = test::shownImage(window);
+        ASSERT_FALSE(shown.isNull());
+        ASSERT_EQ(test::differingPixels(shown, test::stageDrawnWhole(core.stage)), 0);
     }
 }
 
