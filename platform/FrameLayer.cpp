@@ -1,6 +1,5 @@
 #include "platform/FrameLayer.h"
 
-#include "platform/BandedDraw.h"
 #include "platform/BrightnessFilter.h"
 #include "platform/DisplayGroup.h"
 
@@ -106,6 +105,7 @@ void FrameLayer::setEnabled(bool on)
 void FrameLayer::dropLayer()
 {
     layer_ = QImage();
+    tiles_.clear();
     seen_.clear();
     gone_.clear();
     kept_.clear();
@@ -250,8 +250,9 @@ void FrameLayer::pickKeptLayer(const std::vector<Now>& now, const QRect& screen)
             stale_ = members();
         return;
     }
-    Kept inUseLayer{std::move(layer_), members(), frame_};
+    Kept inUseLayer{std::move(layer_), std::move(tiles_), members(), frame_};
     layer_ = std::move(pick->image);
+    tiles_ = std::move(pick->tiles);
     for (auto& entry : seen_)
         entry.second.member = false; // not in the image taken up
     for (const auto& [object, s] : pick->members) {
@@ -411,7 +412,7 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
 
     if (full || area(dirty) * 2 > std::int64_t(screen.width()) * screen.height()) {
         if (!stale_.empty() && !layer_.isNull())
-            keepLayer({std::move(layer_), std::move(stale_), frame_});
+            keepLayer({std::move(layer_), std::move(tiles_), std::move(stale_), frame_});
         stale_.clear();
         layer_ = QImage(target.pixels, target.format);
         layer_.setDevicePixelRatio(target.ratio);
@@ -419,6 +420,7 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
         pass_ = Pass::Layer;
         paintMembersOnly();
         render(layer_, QRegion());
+        tiles_.scan(layer_);
         ++stats_.fullRebuilds;
         stats_.lastRemade = QRegion(screen);
     } else if (!dirty.isEmpty()) {
@@ -426,6 +428,7 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
         pass_ = Pass::Layer;
         paintMembersOnly();
         render(layer_, toLogical(dirty, target.ratio));
+        tiles_.rescan(layer_, dirty);
         ++stats_.partialRebuilds;
         stats_.lastRemade = dirty;
     }
@@ -460,7 +463,7 @@ void FrameLayer::drawBackground(QPainter* painter, const QRectF& contentRect) co
     painter->save();
     painter->resetTransform();
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    drawImageInBands(*painter, QPointF(device.left() / ratio, device.top() / ratio), layer_, device);
+    tiles_.draw(*painter, layer_, device);
     if (!redrawn_.isEmpty()) {
         // Where the frame is drawn again whole it starts from black, through the same clip its objects get.
         painter->setClipRegion(redrawn_, Qt::IntersectClip);

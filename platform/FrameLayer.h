@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LayerTiles.h"
+
 #include <QImage>
 #include <QRegion>
 #include <QTransform>
@@ -126,6 +128,7 @@ private:
     struct Kept
     {
         QImage image;
+        LayerTiles tiles;
         std::unordered_map<const DisplayObject*, Seen> members;
         std::uint64_t used = 0;
     };
@@ -169,6 +172,7 @@ private:
     Pass pass_ = Pass::Idle;
     std::uint64_t frame_ = 0;
     QImage layer_;
+    LayerTiles tiles_; ///< which tiles of the layer are plain background
     FrameTarget layerTarget_;
     QRegion redrawn_;       ///< logical pixels this frame draws again whole
     QRegion redrawnDevice_; ///< device pixels they may cover
