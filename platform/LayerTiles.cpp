@@ -79,7 +79,7 @@ void LayerTiles::draw(QPainter& painter, const QImage& layer, const QRect& devic
     const QRect area = device & layer.rect();
     if (area.isEmpty())
         return;
-    if (layer.size() != size_ || blank_.empty() || std::int64_t(area.width()) * area.height() < kLeastTiledPixels) {
+    if (layer.size() != size_ || blank_.empty()) {
         drawImageInBands(painter, QPointF(area.left() / ratio, area.top() / ratio), layer, area);
         return;
     }

@@ -19,8 +19,6 @@ public:
     /// Tiles of this many device pixels; a tile row is never taller than a band Qt blends on the calling thread.
     static constexpr int kTileWidth = 128;
     static constexpr int kTileHeight = 64;
-    /// Areas smaller than this are copied whole: their few tiles would cost more draws than the copy saves.
-    static constexpr std::int64_t kLeastTiledPixels = 256 * 256;
     /// Plain tiles side by side that are filled rather than copied with their neighbours.
     static constexpr int kLeastFilledTiles = 3;
 
