@@ -196,12 +196,58 @@ bool TextImageCache::draw(QPainter& painter, const Line& line, const DrawText& d
         for (std::size_t j = i + 1; apart && j < pieces.size(); ++j)
             apart = !pieces[i].box.intersects(pieces[j].box);
     }
+    // Glyphs whose pixels may touch (bold digits set close) are kept in slabs side by side, one per glyph: a slab
+    // is the line's drawing within its columns, so it is named by every glyph that reaches into it and where each
+    // lies from the slab's own glyph. The slabs do not overlap, so each pixel is still drawn once, and a read-out
+    // whose value changes on every update is made of slabs shown before instead of a new picture of the whole line.
+    std::vector<QString> slabIds;
     const QString wholeId = apart ? QString() : u'l' + line.text;
     if (!apart) {
         QRect all;
         for (const Piece& p : pieces)
             all |= p.box;
-        pieces = {Piece{&wholeId, pieces.front().origin, all}};
+        std::vector<Piece> slabs;
+        if (pieces.size() <= kMaxSeparateGlyphs) {
+            std::vector<Piece> order = pieces;
+            std::stable_sort(order.begin(), order.end(),
+                             [](const Piece& a, const Piece& b) { return a.origin.x() < b.origin.x(); });
+            slabIds.reserve(order.size());
+            int left = all.left();
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                const int right =
+                    i + 1 < order.size() ? (order[i].box.right() + 1 + order[i + 1].box.left()) / 2 : all.right() + 1;
+                if (right <= left || right > all.right() + 1) {
+                    slabs.clear(); // glyphs stacked on one another: the line is kept whole
+                    break;
+                }
+                const QPoint pixel(int(std::floor(order[i].origin.x())), int(std::floor(order[i].origin.y())));
+                QRect slab;
+                QString id = QStringLiteral("s");
+                for (const Piece& q : order) {
+                    const QRect reach = q.box & QRect(left, all.top(), right - left, all.height());
+                    if (reach.isEmpty())
+                        continue;
+                    slab |= reach;
+                    const QPointF from = q.origin - order[i].origin;
+                    id += *q.id + u'@' + QString::number(from.x(), 'g', 17) + u',' +
+                          QString::number(from.y(), 'g', 17) + u';';
+                }
+                if (slab.isEmpty()) { // no glyph reaches these columns
+                    left = right;
+                    continue;
+                }
+                const QRect at = slab.translated(-pixel);
+                id += QString::number(at.left()) + u',' + QString::number(at.top()) + u',' +
+                      QString::number(at.width()) + u',' + QString::number(at.height());
+                slabIds.push_back(std::move(id));
+                slabs.push_back({&slabIds.back(), order[i].origin, slab});
+                left = right;
+            }
+        }
+        if (slabs.empty())
+            pieces = {Piece{&wholeId, pieces.front().origin, all}};
+        else
+            pieces = std::move(slabs);
     }
 
     const double ratio = painter.device()->devicePixelRatio();

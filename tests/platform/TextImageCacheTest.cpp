@@ -172,6 +172,73 @@ TEST(TextImageCache, ChangingDigitsComeFromThePicturesOfTheirGlyphs)
     EXPECT_LE(speed->imageCache().bytes(), TextImageCache::kMaxBytes);
 }
 
+// Glyphs set so close that their pixels may touch come from slabs side by side, one per glyph: together they show
+// exactly the picture of the whole line (the line drawn onto a clear image, then over the background: no pixel is
+// drawn twice or left out), and a read-out changing its value on every update is made of slabs shown before.
+TEST(TextImageCache, TouchingGlyphsComeFromSlabsThatShowTheWholeLine)
+{
+    const DisplayContext display;
+    const Case cases[] = {
+        {"WAVE", Font::systemBold(), 120, DisplayText::Align::Center, 0, {0.3, 10.7}, 1, 1, 1},
+        {"AVA", Font::systemBold(), 90, DisplayText::Align::Right, 190, {95, -0.4}, 1.5, 1, 1},
+        {"LTAV", Font::system(), 70, DisplayText::Align::Left, 0, {-90, 0.25}, 1, 2, 0.7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TestStage stage;
+        auto* text = new DisplayText(stage.root, display, c.text, c.font, c.size);
+        text->setAlign(c.align);
+        text->setBoxWidth(c.box);
+        text->setPosition(c.at.x(), c.at.y());
+        text->setColor({0.98, 0.94, 0.2, 1});
+        text->setAlpha(c.alpha);
+        const QImage cached = render(stage, c.scale, c.ratio);
+        EXPECT_EQ(text->imageCache().pictures(), std::size_t(c.text.size())) << "a slab per glyph";
+
+        // The whole line's picture: the line drawn directly onto a clear image, then over the background.
+        text->setVisible(false);
+        auto* direct = new DirectText(stage.root, *text);
+        direct->font_ = display.font(c.font, 96);
+        direct->setPosition(c.at.x(), c.at.y());
+        direct->setAlpha(c.alpha);
+        const int side = int(200 * c.scale * c.ratio);
+        QImage line(side, side, QImage::Format_ARGB32_Premultiplied);
+        line.setDevicePixelRatio(c.ratio);
+        line.fill(Qt::transparent);
+        {
+            QPainter painter(&line);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                                   QPainter::TextAntialiasing);
+            stage.scene.render(&painter, QRectF(0, 0, 200 * c.scale, 200 * c.scale), QRectF(-100, -100, 200, 200));
+        }
+        QImage whole(side, side, QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(c.ratio);
+        whole.fill(QColor(20, 40, 60));
+        {
+            QPainter painter(&whole);
+            painter.drawImage(QPointF(0, 0), line);
+        }
+        EXPECT_EQ(cached, whole);
+    }
+
+    // Revs changing on every update: the slabs of digits with the same neighbours are shared between the values.
+    TestStage stage;
+    auto* revs = new DisplayText(stage.root, display, "10000", Font::systemBold(), 110);
+    const auto sweep = [&](int from) {
+        for (int v = from; v < from + 2000; v += 37) {
+            revs->setText(QString::number(v));
+            render(stage);
+        }
+        return revs->imageCache().made();
+    };
+    const int made = sweep(10000);
+    EXPECT_EQ(sweep(10000), made) << "every value again from the slabs already made";
+    // Values never shown need fewer new pictures than there are values (a picture of each whole line would be one
+    // per value).
+    const int values = (2000 + 36) / 37;
+    EXPECT_LT(sweep(10005) - made, values);
+}
+
 // A text whose scale changes on every frame (a caption under an auto zoom) is drawn directly at each new scale: its
 // pictures stay those of the first scale and it shows what Qt's direct drawing shows; a scale that returns earns its
 // pictures again, and only the last scales' pictures are kept.
