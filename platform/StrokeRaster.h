@@ -67,9 +67,18 @@ private:
         std::size_t spanBegin; ///< its rows in `spans_`
         std::size_t spanEnd;
     };
-    /// Fills the pixels well inside the segment and keeps its rows for edges().
+    /// Fills the pixels well inside the disc around `c` and keeps its rows for edges().
+    void fillDisc(const QPointF& c, double outer, double inner);
+    /// The same for the segment from a to b without the disc around a (the piece before it covers that).
     void fill(const QPointF& a, const QPointF& b, double outer, double inner);
-    /// Measures the segment's edge pixels that no segment filled.
+    /// The rows of a piece within the box from (left, top) to (right, bottom); false when the box misses the area.
+    bool rows(double left, double top, double right, double bottom, int& first, int& last) const;
+    /// One row of a piece: its pixels whose centres lie in [outerLo, outerHi], filled in [innerLo, innerHi].
+    void coverRow(int y, double outerLo, double outerHi, double innerLo, double innerHi);
+    /// Writes what row `y` gathered in `runs_`: fills its run and marks the tiles of its cover.
+    void flushRow(int y);
+    /// Measures the edge pixels of a piece that no piece filled: by the distance from its segment (a to b; a disc's
+    /// point is both).
     void edges(const Segment& segment, double outer, double inner);
     void clearAreas();
     void gatherAreas();
@@ -82,6 +91,15 @@ private:
     std::vector<std::size_t> runEnds_; ///< where each run ends in `simplified_`
     std::vector<Segment> segments_;
     std::vector<Span> spans_;
+    /// What a row gathers of the pieces along a run before it is written: the pixels they cover and those they fill.
+    struct RowRuns
+    {
+        int first = 1;
+        int last = 0;
+        int fillFirst = 1;
+        int fillLast = 0;
+    };
+    std::vector<RowRuns> runs_; ///< one per row of the area
     std::vector<std::pair<std::size_t, std::size_t>> pending_;
 };
 
