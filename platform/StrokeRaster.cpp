@@ -88,10 +88,12 @@ inline std::uint32_t laidOver(std::uint32_t top, std::uint32_t bottom)
 
 void StrokeRaster::clearAreas()
 {
+    // Only the runs of pixels the last cover wrote: the areas hold them with the clear pixels between.
     const auto w = std::size_t(size_.width());
-    for (const QRect& area : areas_)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::memset(mask_.data() + std::size_t(y) * w + std::size_t(area.left()), 0, std::size_t(area.width()));
+    for (const Written& run : written_)
+        std::memset(mask_.data() + std::size_t(run.y) * w + std::size_t(run.first), 0,
+                    std::size_t(run.last - run.first + 1));
+    written_.clear();
     std::fill(tiles_.begin(), tiles_.end(), std::uint8_t(0));
     areas_.clear();
 }
@@ -106,6 +108,7 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
                           std::size_t((size.height() + kTile - 1) / kTile),
                       0);
         runs_.resize(std::size_t(size.height()));
+        written_.clear();
         areas_.clear();
     } else {
         clearAreas();
@@ -140,7 +143,6 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
     }
     // Each run as the disc around its first point and then every segment as the rectangle along it with the disc
     // around its end (together the capsules of its segments, each disc once), in order along the run.
-    std::fill(runs_.begin(), runs_.end(), RowRuns{});
     std::size_t start = 0;
     for (const std::size_t end : runEnds_) {
         fillDisc(simplified_[start], outer, inner);
@@ -148,7 +150,7 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
             fill(simplified_[k - 1], simplified_[k], outer, inner);
         start = end;
     }
-    for (std::size_t y = 0; y < runs_.size(); ++y)
+    for (std::size_t y = 0; y < runs_.size(); ++y) // leaves every row's runs empty for the next cover
         flushRow(int(y));
     for (const Segment& segment : segments_)
         edges(segment, outer, inner);
@@ -204,6 +206,7 @@ void StrokeRaster::flushRow(int y)
         std::memset(mask_.data() + std::size_t(y) * std::size_t(w) + std::size_t(runs.fillFirst), 255,
                     std::size_t(runs.fillLast - runs.fillFirst + 1));
     if (runs.first <= runs.last) {
+        written_.push_back({y, runs.first, runs.last});
         const int tilesPerRow = (w + kTileColumns - 1) / kTileColumns;
         std::uint8_t* tiles = tiles_.data() + std::size_t(y / kTile) * std::size_t(tilesPerRow);
         std::fill(tiles + runs.first / kTileColumns, tiles + runs.last / kTileColumns + 1, std::uint8_t(1));

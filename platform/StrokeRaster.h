@@ -100,6 +100,14 @@ private:
         int fillLast = 0;
     };
     std::vector<RowRuns> runs_; ///< one per row of the area
+    /// A run of pixels of one row the cover may have written (every pixel it wrote lies in one).
+    struct Written
+    {
+        int y;
+        int first;
+        int last;
+    };
+    std::vector<Written> written_;
     std::vector<std::pair<std::size_t, std::size_t>> pending_;
 };
 
