@@ -94,6 +94,7 @@ void StrokeRaster::clearAreas()
         std::memset(mask_.data() + std::size_t(run.y) * w + std::size_t(run.first), 0,
                     std::size_t(run.last - run.first + 1));
     written_.clear();
+    std::fill(extents_.begin(), extents_.end(), std::pair<int, int>(1, 0));
     std::fill(tiles_.begin(), tiles_.end(), std::uint8_t(0));
     areas_.clear();
 }
@@ -108,6 +109,7 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
                           std::size_t((size.height() + kTile - 1) / kTile),
                       0);
         runs_.resize(std::size_t(size.height()));
+        extents_.assign(std::size_t(size.height()), {1, 0});
         written_.clear();
         areas_.clear();
     } else {
@@ -207,6 +209,9 @@ void StrokeRaster::flushRow(int y)
                     std::size_t(runs.fillLast - runs.fillFirst + 1));
     if (runs.first <= runs.last) {
         written_.push_back({y, runs.first, runs.last});
+        auto& [first, last] = extents_[std::size_t(y)];
+        first = first <= last ? std::min(first, runs.first) : runs.first;
+        last = std::max(last, runs.last);
         const int tilesPerRow = (w + kTileColumns - 1) / kTileColumns;
         std::uint8_t* tiles = tiles_.data() + std::size_t(y / kTile) * std::size_t(tilesPerRow);
         std::fill(tiles + runs.first / kTileColumns, tiles + runs.last / kTileColumns + 1, std::uint8_t(1));
@@ -412,18 +417,31 @@ void StrokeRaster::gatherAreas()
     }
 }
 
+void StrokeRaster::clearOutside(const QRect& area, std::pair<int, int> written, std::uint32_t* row, int& from, int& to)
+{
+    // Pixels of the row outside what the cover wrote are clear: only the rest needs looking at.
+    from = std::clamp(written.first - area.left(), 0, area.width());
+    to = std::clamp(written.second - area.left() + 1, from, area.width());
+    if (written.first > written.second)
+        from = to = area.width();
+    std::fill(row, row + from, 0u);
+    std::fill(row + to, row + area.width(), 0u);
+}
+
 void StrokeRaster::colour(const QRect& area, std::uint32_t premultiplied, std::uint32_t* out, int stride) const
 {
     std::uint32_t shades[256];
     for (std::uint32_t m = 0; m < 256; ++m)
         shades[m] = byteMul(premultiplied, m);
     const auto w = std::size_t(size_.width());
-    const int n = area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const std::uint8_t* row = mask_.data() + std::size_t(y) * w + std::size_t(area.left());
         std::uint32_t* to = out + std::size_t(y - area.top()) * std::size_t(stride);
+        int x = 0;
+        int n = 0;
+        clearOutside(area, extents_[std::size_t(y)], to, x, n);
         // Most of a row is clear or fully covered: those runs are found eight pixels at a time and filled.
-        for (int x = 0; x < n;) {
+        while (x < n) {
             const std::uint8_t m = row[x];
             if (m != 0 && m != 255) {
                 to[x++] = shades[m];
@@ -456,14 +474,22 @@ void StrokeRaster::colourUnder(const QRect& area, std::uint32_t premultiplied, c
         onFull[m] = laidOver(top[m], premultiplied);
     }
     const auto w = std::size_t(size_.width());
-    const int n = area.width();
     const std::size_t start = std::size_t(area.left());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const std::uint8_t* row = mask_.data() + std::size_t(y) * w + start;
         const std::uint8_t* overRow = over.mask_.data() + std::size_t(y) * w + start;
         std::uint32_t* to = out + std::size_t(y - area.top()) * std::size_t(stride);
+        const auto [first, last] = extents_[std::size_t(y)];
+        const auto [overFirst, overLast] = over.extents_[std::size_t(y)];
+        const std::pair<int, int> both = first > last ? std::pair(overFirst, overLast)
+                                         : overFirst > overLast
+                                             ? std::pair(first, last)
+                                             : std::pair(std::min(first, overFirst), std::max(last, overLast));
+        int x = 0;
+        int n = 0;
+        clearOutside(area, both, to, x, n);
         // Runs where both covers stay clear or full are found eight pixels at a time and filled.
-        for (int x = 0; x < n;) {
+        while (x < n) {
             const std::uint8_t m = row[x];
             const std::uint8_t o = overRow[x];
             if ((m != 0 && m != 255) || (o != 0 && o != 255)) {

@@ -108,6 +108,9 @@ private:
         int last;
     };
     std::vector<Written> written_;
+    std::vector<std::pair<int, int>> extents_; ///< per row: the first and last pixel written (none when first > last)
+    /// Clears the pixels of a row of `area` outside `written` (device columns); [from, to) is what is left.
+    static void clearOutside(const QRect& area, std::pair<int, int> written, std::uint32_t* row, int& from, int& to);
     std::vector<std::pair<std::size_t, std::size_t>> pending_;
 };
 
