@@ -14,10 +14,12 @@ namespace velkor::platform {
 /// Coverage of a thick polyline with round joins and caps, made without building its outline (which is what
 /// makes a stroked line of thousands of points slow): a pixel is covered by clamp(half width + 0.5 - d, 0, 1),
 /// d the distance of its centre from the nearest segment, taken as the largest over the segments, so joins are
-/// exact and no pixel is covered twice. Pixels well inside the line are filled a row span at a time; only the
-/// pixels along its edges measure distances. Interior pixels match an antialiased stroke exactly; an edge pixel
-/// differs by the share of the pixel area against the distance of its centre (a few levels), and where the
-/// painter's stroke of short segments bends it covers up to half a pixel beyond the exact outline.
+/// exact and no pixel is covered twice. The line is covered in pieces along each run of it in the area (the disc
+/// around its first point, then per segment the rectangle along it with the disc around its end); pixels well
+/// inside are filled a row run at a time, only the pixels along its edges measure distances. Interior pixels match an
+/// antialiased stroke exactly; an edge pixel differs by the share of the pixel area against the distance of its centre
+/// (a few levels), and where the painter's stroke of short segments bends it covers up to half a pixel beyond the exact
+/// outline.
 class StrokeRaster
 {
 public:
@@ -51,7 +53,7 @@ public:
 
 private:
     void simplify(const std::vector<QPointF>& points, std::size_t first, std::size_t last);
-    /// A row of a segment's cover: its pixels from `first` to `last`, fully covered from `full` to `fullEnd`.
+    /// A row of a piece's cover: its pixels from `first` to `last`, fully covered from `full` to `fullEnd`.
     struct Span
     {
         int y;
@@ -60,6 +62,7 @@ private:
         int full;
         int fullEnd;
     };
+    /// A piece of the line's cover: the segment from a to b (a disc where they are one point) and its rows.
     struct Segment
     {
         QPointF a;
@@ -82,6 +85,8 @@ private:
     void edges(const Segment& segment, double outer, double inner);
     void clearAreas();
     void gatherAreas();
+    /// Clears the pixels of a row of `area` outside `written` (device columns); [from, to) is what is left.
+    static void clearOutside(const QRect& area, std::pair<int, int> written, std::uint32_t* row, int& from, int& to);
 
     QSize size_;
     std::vector<std::uint8_t> mask_;  ///< coverage, row by row; zero outside `areas_`
@@ -109,8 +114,6 @@ private:
     };
     std::vector<Written> written_;
     std::vector<std::pair<int, int>> extents_; ///< per row: the first and last pixel written (none when first > last)
-    /// Clears the pixels of a row of `area` outside `written` (device columns); [from, to) is what is left.
-    static void clearOutside(const QRect& area, std::pair<int, int> written, std::uint32_t* row, int& from, int& to);
     std::vector<std::pair<std::size_t, std::size_t>> pending_;
 };
 
