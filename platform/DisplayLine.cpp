@@ -60,6 +60,12 @@ StrokeRaster& sharedInnerRaster()
     thread_local StrokeRaster raster;
     return raster;
 }
+/// The points of the line being covered, on the device.
+std::vector<QPointF>& sharedDevicePoints()
+{
+    thread_local std::vector<QPointF> points;
+    return points;
+}
 
 } // namespace
 
@@ -243,10 +249,9 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
         raster_.reach = reach;
         raster_.areas.clear();
         raster_.offsets.clear();
-        raster_.pixels.clear();
         if (!reach.isEmpty()) {
-            std::vector<QPointF> onDevice;
-            onDevice.reserve(points_.size());
+            std::vector<QPointF>& onDevice = sharedDevicePoints();
+            onDevice.clear();
             const QPointF corner = reach.topLeft();
             for (const QPointF& p : points_)
                 onDevice.push_back(toOwn.map(p) - corner);
@@ -258,7 +263,11 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
                 total += std::size_t(area.width()) * std::size_t(area.height());
             }
             raster_.areas = raster.areas();
-            raster_.pixels.resize(total);
+            // Every pixel of the areas is written below: the buffer is kept from cover to cover, never cleared.
+            if (total > raster_.pixelCapacity) {
+                raster_.pixels.reset(new std::uint32_t[total]);
+                raster_.pixelCapacity = total;
+            }
             const std::uint32_t colour = qPremultiply(pen.color().rgba());
             if (innerWidth_ > 0) {
                 // The narrower stroke lies inside the areas of the wider one: one pixel holds both.
@@ -267,10 +276,10 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
                 const std::uint32_t innerColour = qPremultiply(innerColour_.toQColor().rgba());
                 for (std::size_t i = 0; i < raster_.areas.size(); ++i)
                     raster.colourUnder(raster_.areas[i], colour, inner, innerColour,
-                                       raster_.pixels.data() + raster_.offsets[i], raster_.areas[i].width());
+                                       raster_.pixels.get() + raster_.offsets[i], raster_.areas[i].width());
             } else {
                 for (std::size_t i = 0; i < raster_.areas.size(); ++i)
-                    raster.colour(raster_.areas[i], colour, raster_.pixels.data() + raster_.offsets[i],
+                    raster.colour(raster_.areas[i], colour, raster_.pixels.get() + raster_.offsets[i],
                                   raster_.areas[i].width());
             }
         }
@@ -283,7 +292,7 @@ bool DisplayLine::drawRasterized(QPainter* painter, const QPen& pen)
     painter->resetTransform();
     for (std::size_t i = 0; i < raster_.areas.size(); ++i) {
         const QRect& area = raster_.areas[i];
-        QImage pixels(reinterpret_cast<const uchar*>(raster_.pixels.data() + raster_.offsets[i]), area.width(),
+        QImage pixels(reinterpret_cast<const uchar*>(raster_.pixels.get() + raster_.offsets[i]), area.width(),
                       area.height(), area.width() * 4, QImage::Format_ARGB32_Premultiplied);
         pixels.setDevicePixelRatio(ratio);
         painter->drawImage(QPointF((at.x() + area.left()) / ratio, (at.y() + area.top()) / ratio), pixels);

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include <memory>
+
 #include <vector>
 
 namespace velkor::platform {
@@ -67,7 +69,7 @@ public:
     /// Bytes the line keeps of its last cover: 4 per pixel of the covered tiles, never more than 4 per device pixel
     /// the painter reached (the coverage itself lives in one rasterizer per thread, 1 byte per pixel of the largest
     /// area covered).
-    std::size_t rasterBytes() const { return raster_.pixels.capacity() * sizeof(std::uint32_t); }
+    std::size_t rasterBytes() const { return raster_.pixelCapacity * sizeof(std::uint32_t); }
 
 protected:
     void draw(QPainter* painter) override;
@@ -85,10 +87,11 @@ private:
     {
         std::uint64_t stamp = 0;
         double m[6] = {};
-        QRect reach;                       ///< the line's own pixels: the device's less its shift's whole pixels
-        std::vector<QRect> areas;          ///< in `reach`
-        std::vector<std::size_t> offsets;  ///< of each area's pixels in `pixels`
-        std::vector<std::uint32_t> pixels; ///< premultiplied ARGB
+        QRect reach;                             ///< the line's own pixels: the device's less its shift's whole pixels
+        std::vector<QRect> areas;                ///< in `reach`
+        std::vector<std::size_t> offsets;        ///< of each area's pixels in `pixels`
+        std::unique_ptr<std::uint32_t[]> pixels; ///< premultiplied ARGB; room for `pixelCapacity`
+        std::size_t pixelCapacity = 0;
     };
 
     QPointF origin_; ///< the first point in the parent's coordinates when the line was made

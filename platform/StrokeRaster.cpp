@@ -29,78 +29,40 @@ inline bool pixelRange(double lo, double hi, int last, int& first, int& end)
     return first <= end;
 }
 
-/// The points within a radius of a segment (an outer and an inner radius at once): their x range on a row.
-struct Capsule
+/// The points (qx, qy) with lo <= k * qx + ky * qy <= hi (a band across the area): their qx range on a row, linear in
+/// qy (or all or nothing when k is 0). An empty range has from > to.
+struct Band
 {
-    Capsule(const QPointF& from, const QPointF& to, double outerRadius, double innerRadius)
-        : a(from), b(to), d(to - from), outer(outerRadius), inner(innerRadius), outer2(outerRadius * outerRadius),
-          inner2(innerRadius > 0 ? innerRadius * innerRadius : -1)
+    Band(double k, double kAcross, double low, double high) : ky(kAcross), lo(low), hi(high), flat(k == 0)
     {
-        const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
-        normal = length > 0 ? QPointF(-d.y() / length, d.x() / length) : QPointF(0, 0);
-        invDy = d.y() != 0 ? 1 / d.y() : 0;
-        slope = d.x() * invDy;
+        if (flat)
+            return;
+        const double inv = 1 / k;
+        from = (k > 0 ? lo : hi) * inv;
+        to = (k > 0 ? hi : lo) * inv;
+        slope = -ky * inv;
     }
 
-    /// Widens [lo, hi] by the points at height `y` of the disc of radius² `r2` around `c`.
-    static void disc(const QPointF& c, double dy2, double r2, double& lo, double& hi)
+    void at(double qy, double& first, double& last) const
     {
-        if (dy2 <= r2) {
-            const double w = std::sqrt(r2 - dy2);
-            lo = std::min(lo, c.x() - w);
-            hi = std::max(hi, c.x() + w);
-        }
-    }
-
-    /// Widens [lo, hi] by where the two long sides at distance `r` cross height `y` (the short sides lie inside the
-    /// end discs).
-    void sides(double r, double y, double& lo, double& hi) const
-    {
-        if (d.y() == 0) {
-            if (std::abs(y - a.y()) <= r) {
-                lo = std::min(lo, std::min(a.x(), b.x()));
-                hi = std::max(hi, std::max(a.x(), b.x()));
-            }
+        if (!flat) {
+            first = from + slope * qy;
+            last = to + slope * qy;
             return;
         }
-        for (const double side : {r, -r}) {
-            const double py = a.y() + side * normal.y();
-            const double t = (y - py) * invDy;
-            if (t >= 0 && t <= 1) {
-                const double x = a.x() + side * normal.x() + (y - py) * slope;
-                lo = std::min(lo, x);
-                hi = std::max(hi, x);
-            }
-        }
+        constexpr double kAll = std::numeric_limits<double>::infinity();
+        const double m = ky * qy;
+        const bool in = m >= lo && m <= hi;
+        first = in ? -kAll : kAll;
+        last = in ? kAll : -kAll;
     }
 
-    /// The outer and the inner x range at height `y`; an empty range has lo > hi.
-    void spans(double y, double& outerLo, double& outerHi, double& innerLo, double& innerHi) const
-    {
-        constexpr double kNone = std::numeric_limits<double>::infinity();
-        outerLo = innerLo = kNone;
-        outerHi = innerHi = -kNone;
-        const double da2 = (y - a.y()) * (y - a.y());
-        const double db2 = (y - b.y()) * (y - b.y());
-        disc(a, da2, outer2, outerLo, outerHi);
-        disc(b, db2, outer2, outerLo, outerHi);
-        sides(outer, y, outerLo, outerHi);
-        if (inner > 0 && outerLo <= outerHi) {
-            disc(a, da2, inner2, innerLo, innerHi);
-            disc(b, db2, inner2, innerLo, innerHi);
-            sides(inner, y, innerLo, innerHi);
-        }
-    }
-
-    QPointF a;
-    QPointF b;
-    QPointF d;
-    QPointF normal;
-    double outer;
-    double inner;
-    double outer2;
-    double inner2;
-    double invDy = 0;
+    double ky;
+    double lo;
+    double hi;
+    bool flat;
+    double from = 0;
+    double to = 0;
     double slope = 0;
 };
 
@@ -126,10 +88,13 @@ inline std::uint32_t laidOver(std::uint32_t top, std::uint32_t bottom)
 
 void StrokeRaster::clearAreas()
 {
+    // Only the runs of pixels the last cover wrote: the areas hold them with the clear pixels between.
     const auto w = std::size_t(size_.width());
-    for (const QRect& area : areas_)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::memset(mask_.data() + std::size_t(y) * w + std::size_t(area.left()), 0, std::size_t(area.width()));
+    for (const Written& run : written_)
+        std::memset(mask_.data() + std::size_t(run.y) * w + std::size_t(run.first), 0,
+                    std::size_t(run.last - run.first + 1));
+    written_.clear();
+    std::fill(extents_.begin(), extents_.end(), std::pair<int, int>(1, 0));
     std::fill(tiles_.begin(), tiles_.end(), std::uint8_t(0));
     areas_.clear();
 }
@@ -143,6 +108,9 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
         tiles_.assign(std::size_t((size.width() + kTileColumns - 1) / kTileColumns) *
                           std::size_t((size.height() + kTile - 1) / kTile),
                       0);
+        runs_.resize(std::size_t(size.height()));
+        extents_.assign(std::size_t(size.height()), {1, 0});
+        written_.clear();
         areas_.clear();
     } else {
         clearAreas();
@@ -156,7 +124,7 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
     segments_.clear();
     spans_.clear();
     if (points.size() == 1)
-        fill(points[0], points[0], outer, inner);
+        fillDisc(points[0], outer, inner);
     simplified_.clear();
     runEnds_.clear();
     const double reach = outer + kSimplifyPixels + 1;
@@ -175,12 +143,17 @@ void StrokeRaster::rasterize(const std::vector<QPointF>& points, double width, Q
         simplify(points, first, i - 1);
         runEnds_.push_back(simplified_.size());
     }
+    // Each run as the disc around its first point and then every segment as the rectangle along it with the disc
+    // around its end (together the capsules of its segments, each disc once), in order along the run.
     std::size_t start = 0;
     for (const std::size_t end : runEnds_) {
+        fillDisc(simplified_[start], outer, inner);
         for (std::size_t k = start + 1; k < end; ++k)
             fill(simplified_[k - 1], simplified_[k], outer, inner);
         start = end;
     }
+    for (std::size_t y = 0; y < runs_.size(); ++y) // leaves every row's runs empty for the next cover
+        flushRow(int(y));
     for (const Segment& segment : segments_)
         edges(segment, outer, inner);
     gatherAreas();
@@ -227,40 +200,161 @@ void StrokeRaster::simplify(const std::vector<QPointF>& points, std::size_t firs
             simplified_.push_back(points[k]);
 }
 
-void StrokeRaster::fill(const QPointF& a, const QPointF& b, double outer, double inner)
+void StrokeRaster::flushRow(int y)
+{
+    RowRuns& runs = runs_[std::size_t(y)];
+    const int w = size_.width();
+    if (runs.fillFirst <= runs.fillLast)
+        std::memset(mask_.data() + std::size_t(y) * std::size_t(w) + std::size_t(runs.fillFirst), 255,
+                    std::size_t(runs.fillLast - runs.fillFirst + 1));
+    if (runs.first <= runs.last) {
+        written_.push_back({y, runs.first, runs.last});
+        auto& [first, last] = extents_[std::size_t(y)];
+        first = first <= last ? std::min(first, runs.first) : runs.first;
+        last = std::max(last, runs.last);
+        const int tilesPerRow = (w + kTileColumns - 1) / kTileColumns;
+        std::uint8_t* tiles = tiles_.data() + std::size_t(y / kTile) * std::size_t(tilesPerRow);
+        std::fill(tiles + runs.first / kTileColumns, tiles + runs.last / kTileColumns + 1, std::uint8_t(1));
+    }
+    runs = RowRuns{};
+}
+
+void StrokeRaster::coverRow(int y, double outerLo, double outerHi, double innerLo, double innerHi)
 {
     const int w = size_.width();
-    const int h = size_.height();
-    if (std::max(a.x(), b.x()) + outer < 0 || std::min(a.x(), b.x()) - outer > w ||
-        std::max(a.y(), b.y()) + outer < 0 || std::min(a.y(), b.y()) - outer > h)
+    Span span{y, 0, 0, 0, -1};
+    if (!pixelRange(outerLo, outerHi, w - 1, span.first, span.last))
         return;
+    const bool full = pixelRange(innerLo, innerHi, w - 1, span.full, span.fullEnd);
+    // The pieces along a run overlap by most of their width: what a row gets is joined to what it has and written
+    // (filled, its tiles marked) only when something apart from it comes.
+    RowRuns& runs = runs_[std::size_t(y)];
+    if (span.first > runs.last + 1 || span.last < runs.first - 1) {
+        if (runs.first <= runs.last || runs.fillFirst <= runs.fillLast)
+            flushRow(y);
+        runs.first = span.first;
+        runs.last = span.last;
+    } else {
+        runs.first = std::min(runs.first, span.first);
+        runs.last = std::max(runs.last, span.last);
+    }
+    if (full) {
+        if (span.full > runs.fillLast + 1 || span.fullEnd < runs.fillFirst - 1) {
+            if (runs.fillFirst <= runs.fillLast)
+                std::memset(mask_.data() + std::size_t(y) * std::size_t(w) + std::size_t(runs.fillFirst), 255,
+                            std::size_t(runs.fillLast - runs.fillFirst + 1));
+            runs.fillFirst = span.full;
+            runs.fillLast = span.fullEnd;
+        } else {
+            runs.fillFirst = std::min(runs.fillFirst, span.full);
+            runs.fillLast = std::max(runs.fillLast, span.fullEnd);
+        }
+    } else {
+        span.full = span.fullEnd = span.last + 1;
+    }
+    spans_.push_back(span);
+}
+
+bool StrokeRaster::rows(double left, double top, double right, double bottom, int& first, int& last) const
+{
+    if (right < 0 || left > size_.width() || bottom < 0 || top > size_.height())
+        return false;
+    return pixelRange(top, bottom, size_.height() - 1, first, last);
+}
+
+void StrokeRaster::fillDisc(const QPointF& c, double outer, double inner)
+{
     int firstRow = 0;
     int lastRow = 0;
-    if (!pixelRange(std::min(a.y(), b.y()) - outer, std::max(a.y(), b.y()) + outer, h - 1, firstRow, lastRow))
+    if (!rows(c.x() - outer, c.y() - outer, c.x() + outer, c.y() + outer, firstRow, lastRow))
         return;
-    const Capsule capsule(a, b, outer, inner);
-    const int tilesPerRow = (w + kTileColumns - 1) / kTileColumns;
-    Segment segment{a, b, spans_.size(), 0};
+    const double outer2 = outer * outer;
+    const double inner2 = inner > 0 ? inner * inner : -1;
+    Segment disc{c, c, spans_.size(), 0};
     for (int y = firstRow; y <= lastRow; ++y) {
-        double outerLo = 0;
-        double outerHi = 0;
-        double innerLo = 0;
-        double innerHi = 0;
-        capsule.spans(y + 0.5, outerLo, outerHi, innerLo, innerHi);
-        Span span{y, 0, 0, 0, -1};
-        if (!pixelRange(outerLo, outerHi, w - 1, span.first, span.last))
+        const double dy = y + 0.5 - c.y();
+        const double dy2 = dy * dy;
+        if (dy2 > outer2)
             continue;
-        if (pixelRange(innerLo, innerHi, w - 1, span.full, span.fullEnd))
-            std::memset(mask_.data() + std::size_t(y) * std::size_t(w) + std::size_t(span.full), 255,
-                        std::size_t(span.fullEnd - span.full + 1));
-        else
-            span.full = span.fullEnd = span.last + 1;
-        spans_.push_back(span);
-        std::uint8_t* tiles = tiles_.data() + std::size_t(y / kTile) * std::size_t(tilesPerRow);
-        std::fill(tiles + span.first / kTileColumns, tiles + span.last / kTileColumns + 1, std::uint8_t(1));
+        const double wo = std::sqrt(outer2 - dy2);
+        const double wi = dy2 <= inner2 ? std::sqrt(inner2 - dy2) : -1;
+        coverRow(y, c.x() - wo, c.x() + wo, c.x() - wi, c.x() + wi);
     }
-    segment.spanEnd = spans_.size();
-    segments_.push_back(segment);
+    disc.spanEnd = spans_.size();
+    segments_.push_back(disc);
+}
+
+void StrokeRaster::fill(const QPointF& a, const QPointF& b, double outer, double inner)
+{
+    // The rectangle of the points whose nearest point of the line through a and b lies between them, within a radius
+    // of it (on a row: a band across it through its normal and one along it), and the disc around b. Both are convex
+    // and so is their union (the rectangle is as wide as the disc): on a row the piece runs from the leftmost to the
+    // rightmost point of the two.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    const QPointF d = b - a;
+    const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
+    const QPointF u = length > 0 ? d / length : QPointF(0, 0);
+    const QPointF n(-u.y(), u.x());
+    const double reachX = outer * std::abs(n.x());
+    const double reachY = outer * std::abs(n.y());
+    int firstRow = 0;
+    int lastRow = 0;
+    if (!rows(std::min(a.x() - reachX, b.x() - outer), std::min(a.y() - reachY, b.y() - outer),
+              std::max(a.x() + reachX, b.x() + outer), std::max(a.y() + reachY, b.y() + outer), firstRow, lastRow))
+        return;
+    const double outer2 = outer * outer;
+    const double inner2 = inner > 0 ? inner * inner : -1;
+    Segment piece{a, b, spans_.size(), 0};
+    // Across the line through its normal n (within a radius) and along it through its direction u (between the ends).
+    const Band along(u.x(), u.y(), 0, length);
+    const Band across(n.x(), n.y(), -outer, outer);
+    const Band acrossInner(n.x(), n.y(), -std::max(inner, 0.0), std::max(inner, 0.0));
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const double qy = y + 0.5 - a.y();
+        double outerLo = kNone;
+        double outerHi = -kNone;
+        double innerLo = kNone;
+        double innerHi = -kNone;
+        if (length > 0) {
+            double alongLo = 0;
+            double alongHi = 0;
+            along.at(qy, alongLo, alongHi);
+            across.at(qy, outerLo, outerHi);
+            outerLo = a.x() + std::max(outerLo, alongLo);
+            outerHi = a.x() + std::min(outerHi, alongHi);
+            if (inner > 0) {
+                acrossInner.at(qy, innerLo, innerHi);
+                innerLo = a.x() + std::max(innerLo, alongLo);
+                innerHi = a.x() + std::min(innerHi, alongHi);
+            }
+        }
+        const double dy = y + 0.5 - b.y();
+        const double dy2 = dy * dy;
+        if (dy2 <= outer2) {
+            const double w = std::sqrt(outer2 - dy2);
+            if (outerLo <= outerHi) {
+                outerLo = std::min(outerLo, b.x() - w);
+                outerHi = std::max(outerHi, b.x() + w);
+            } else {
+                outerLo = b.x() - w;
+                outerHi = b.x() + w;
+            }
+            if (dy2 <= inner2) {
+                const double wi = std::sqrt(inner2 - dy2);
+                if (innerLo <= innerHi) {
+                    innerLo = std::min(innerLo, b.x() - wi);
+                    innerHi = std::max(innerHi, b.x() + wi);
+                } else {
+                    innerLo = b.x() - wi;
+                    innerHi = b.x() + wi;
+                }
+            }
+        }
+        if (outerLo <= outerHi)
+            coverRow(y, outerLo, outerHi, innerLo, innerHi);
+    }
+    piece.spanEnd = spans_.size();
+    segments_.push_back(piece);
 }
 
 void StrokeRaster::edges(const Segment& segment, double outer, double inner)
@@ -323,18 +417,31 @@ void StrokeRaster::gatherAreas()
     }
 }
 
+void StrokeRaster::clearOutside(const QRect& area, std::pair<int, int> written, std::uint32_t* row, int& from, int& to)
+{
+    // Pixels of the row outside what the cover wrote are clear: only the rest needs looking at.
+    from = std::clamp(written.first - area.left(), 0, area.width());
+    to = std::clamp(written.second - area.left() + 1, from, area.width());
+    if (written.first > written.second)
+        from = to = area.width();
+    std::fill(row, row + from, 0u);
+    std::fill(row + to, row + area.width(), 0u);
+}
+
 void StrokeRaster::colour(const QRect& area, std::uint32_t premultiplied, std::uint32_t* out, int stride) const
 {
     std::uint32_t shades[256];
     for (std::uint32_t m = 0; m < 256; ++m)
         shades[m] = byteMul(premultiplied, m);
     const auto w = std::size_t(size_.width());
-    const int n = area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const std::uint8_t* row = mask_.data() + std::size_t(y) * w + std::size_t(area.left());
         std::uint32_t* to = out + std::size_t(y - area.top()) * std::size_t(stride);
+        int x = 0;
+        int n = 0;
+        clearOutside(area, extents_[std::size_t(y)], to, x, n);
         // Most of a row is clear or fully covered: those runs are found eight pixels at a time and filled.
-        for (int x = 0; x < n;) {
+        while (x < n) {
             const std::uint8_t m = row[x];
             if (m != 0 && m != 255) {
                 to[x++] = shades[m];
@@ -367,14 +474,22 @@ void StrokeRaster::colourUnder(const QRect& area, std::uint32_t premultiplied, c
         onFull[m] = laidOver(top[m], premultiplied);
     }
     const auto w = std::size_t(size_.width());
-    const int n = area.width();
     const std::size_t start = std::size_t(area.left());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const std::uint8_t* row = mask_.data() + std::size_t(y) * w + start;
         const std::uint8_t* overRow = over.mask_.data() + std::size_t(y) * w + start;
         std::uint32_t* to = out + std::size_t(y - area.top()) * std::size_t(stride);
+        const auto [first, last] = extents_[std::size_t(y)];
+        const auto [overFirst, overLast] = over.extents_[std::size_t(y)];
+        const std::pair<int, int> both = first > last ? std::pair(overFirst, overLast)
+                                         : overFirst > overLast
+                                             ? std::pair(first, last)
+                                             : std::pair(std::min(first, overFirst), std::max(last, overLast));
+        int x = 0;
+        int n = 0;
+        clearOutside(area, both, to, x, n);
         // Runs where both covers stay clear or full are found eight pixels at a time and filled.
-        for (int x = 0; x < n;) {
+        while (x < n) {
             const std::uint8_t m = row[x];
             const std::uint8_t o = overRow[x];
             if ((m != 0 && m != 255) || (o != 0 && o != 255)) {

@@ -14,10 +14,12 @@ namespace velkor::platform {
 /// Coverage of a thick polyline with round joins and caps, made without building its outline (which is what
 /// makes a stroked line of thousands of points slow): a pixel is covered by clamp(half width + 0.5 - d, 0, 1),
 /// d the distance of its centre from the nearest segment, taken as the largest over the segments, so joins are
-/// exact and no pixel is covered twice. Pixels well inside the line are filled a row span at a time; only the
-/// pixels along its edges measure distances. Interior pixels match an antialiased stroke exactly; an edge pixel
-/// differs by the share of the pixel area against the distance of its centre (a few levels), and where the
-/// painter's stroke of short segments bends it covers up to half a pixel beyond the exact outline.
+/// exact and no pixel is covered twice. The line is covered in pieces along each run of it in the area (the disc
+/// around its first point, then per segment the rectangle along it with the disc around its end); pixels well
+/// inside are filled a row run at a time, only the pixels along its edges measure distances. Interior pixels match an
+/// antialiased stroke exactly; an edge pixel differs by the share of the pixel area against the distance of its centre
+/// (a few levels), and where the painter's stroke of short segments bends it covers up to half a pixel beyond the exact
+/// outline.
 class StrokeRaster
 {
 public:
@@ -51,7 +53,7 @@ public:
 
 private:
     void simplify(const std::vector<QPointF>& points, std::size_t first, std::size_t last);
-    /// A row of a segment's cover: its pixels from `first` to `last`, fully covered from `full` to `fullEnd`.
+    /// A row of a piece's cover: its pixels from `first` to `last`, fully covered from `full` to `fullEnd`.
     struct Span
     {
         int y;
@@ -60,6 +62,7 @@ private:
         int full;
         int fullEnd;
     };
+    /// A piece of the line's cover: the segment from a to b (a disc where they are one point) and its rows.
     struct Segment
     {
         QPointF a;
@@ -67,12 +70,23 @@ private:
         std::size_t spanBegin; ///< its rows in `spans_`
         std::size_t spanEnd;
     };
-    /// Fills the pixels well inside the segment and keeps its rows for edges().
+    /// Fills the pixels well inside the disc around `c` and keeps its rows for edges().
+    void fillDisc(const QPointF& c, double outer, double inner);
+    /// The same for the segment from a to b without the disc around a (the piece before it covers that).
     void fill(const QPointF& a, const QPointF& b, double outer, double inner);
-    /// Measures the segment's edge pixels that no segment filled.
+    /// The rows of a piece within the box from (left, top) to (right, bottom); false when the box misses the area.
+    bool rows(double left, double top, double right, double bottom, int& first, int& last) const;
+    /// One row of a piece: its pixels whose centres lie in [outerLo, outerHi], filled in [innerLo, innerHi].
+    void coverRow(int y, double outerLo, double outerHi, double innerLo, double innerHi);
+    /// Writes what row `y` gathered in `runs_`: fills its run and marks the tiles of its cover.
+    void flushRow(int y);
+    /// Measures the edge pixels of a piece that no piece filled: by the distance from its segment (a to b; a disc's
+    /// point is both).
     void edges(const Segment& segment, double outer, double inner);
     void clearAreas();
     void gatherAreas();
+    /// Clears the pixels of a row of `area` outside `written` (device columns); [from, to) is what is left.
+    static void clearOutside(const QRect& area, std::pair<int, int> written, std::uint32_t* row, int& from, int& to);
 
     QSize size_;
     std::vector<std::uint8_t> mask_;  ///< coverage, row by row; zero outside `areas_`
@@ -82,6 +96,24 @@ private:
     std::vector<std::size_t> runEnds_; ///< where each run ends in `simplified_`
     std::vector<Segment> segments_;
     std::vector<Span> spans_;
+    /// What a row gathers of the pieces along a run before it is written: the pixels they cover and those they fill.
+    struct RowRuns
+    {
+        int first = 1;
+        int last = 0;
+        int fillFirst = 1;
+        int fillLast = 0;
+    };
+    std::vector<RowRuns> runs_; ///< one per row of the area
+    /// A run of pixels of one row the cover may have written (every pixel it wrote lies in one).
+    struct Written
+    {
+        int y;
+        int first;
+        int last;
+    };
+    std::vector<Written> written_;
+    std::vector<std::pair<int, int>> extents_; ///< per row: the first and last pixel written (none when first > last)
     std::vector<std::pair<std::size_t, std::size_t>> pending_;
 };
 
