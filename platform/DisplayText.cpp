@@ -222,7 +222,9 @@ void DisplayText::drawDirect(QPainter& painter) const
     painter.scale(k, k);
     painter.setFont(baseFont_);
     painter.setPen(color_.toQColor());
-    painter.drawText(QRectF(0, 0, b.width() / k, b.height() / k + kBasePixels), flags(), text_);
+    const QRectF rect(0, 0, b.width() / k, b.height() / k + kBasePixels);
+    if (!line_.draw(painter, rect, flags(), text_))
+        painter.drawText(rect, flags(), text_);
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 #include "platform/DisplayObject.h"
 #include "platform/Font.h"
+#include "platform/LaidLine.h"
 #include "platform/TextImageCache.h"
 
 #include <QFont>
@@ -113,6 +114,8 @@ private:
     mutable std::vector<Measure> measures_; ///< of the texts shown last, in base-font pixels
     // Large glyphs are drawn from pictures made once (Qt would rasterise their outlines on every frame).
     TextImageCache cache_;
+    // A line drawn directly again is not laid out again.
+    mutable LaidLine line_;
 };
 
 } // namespace velkor::platform

@@ -134,6 +134,50 @@ TEST(TextImageCache, LargeTextsMatchTheirDirectDrawing)
     }
 }
 
+// A text drawn directly is laid out once and drawn again from that layout: exactly what Qt's drawText draws, for
+// plain and bold fonts, every alignment, in a box or not, at any place, scale and pixel ratio, a second frame and a
+// changed text alike.
+TEST(TextImageCache, DirectTextsDrawExactlyAsQtDrawsThem)
+{
+    const DisplayContext display;
+    const Font digits = Font::file(QString::fromUtf8(kDigitFontPath.data(), kDigitFontPath.size()));
+    const Case cases[] = {
+        {"21 Psi", Font::systemBold(), 20, DisplayText::Align::Center, 0, {0.3, 10.7}, 1, 1, 1},
+        {"km/h", Font::system(), 24.5, DisplayText::Align::Left, 0, {-60.45, 3}, 1, 1, 1},
+        {"650°", Font::systemBold(), 18, DisplayText::Align::Right, 120, {90, -0.25}, 1.5, 1, 1},
+        {"Monza (Italy)", Font::system(), 14, DisplayText::Align::Center, 180, {0, 40.5}, 1, 2, 0.8},
+        {"1:23.456", digits, 22, DisplayText::Align::Right, 190, {95, 0.5}, 1, 1, 1},
+        {"Wjfy AV", Font::systemBold(), 30, DisplayText::Align::Left, 150, {-80, -30}, 1.25, 1, 1},
+        {"trailing  ", Font::system(), 16, DisplayText::Align::Right, 0, {10, 10}, 1, 1, 1},
+        {" leading", Font::system(), 16, DisplayText::Align::Right, 160, {10, 10}, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TestStage stage;
+        auto* text = new DisplayText(stage.root, display, c.text, c.font, c.size);
+        text->setAlign(c.align);
+        text->setBoxWidth(c.box);
+        text->setPosition(c.at.x(), c.at.y());
+        text->setColor({0.98, 0.94, 0.2, 1});
+        text->setAlpha(c.alpha);
+        auto* direct = new DirectText(stage.root, *text);
+        direct->font_ = display.font(c.font, 96);
+        direct->setPosition(c.at.x(), c.at.y());
+        direct->setAlpha(c.alpha);
+        const auto shown = [&](bool laid) {
+            text->setVisible(laid);
+            direct->setVisible(!laid);
+            return render(stage, c.scale, c.ratio);
+        };
+        const QImage first = shown(true);
+        EXPECT_EQ(text->imageCache().pictures(), 0u) << "drawn directly";
+        EXPECT_EQ(first, shown(false));
+        EXPECT_EQ(shown(true), first) << "again from the same layout";
+        text->setText(c.text + "7");
+        EXPECT_EQ(shown(true), shown(false)) << "a changed text";
+    }
+}
+
 // Small texts are left to Qt's own glyph cache; turned texts and texts wrapped on several lines are drawn directly.
 TEST(TextImageCache, SmallTurnedAndWrappedTextsAreDrawnDirectly)
 {

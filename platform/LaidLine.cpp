@@ -1,0 +1,83 @@
+#include "platform/LaidLine.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace velkor::platform {
+namespace {
+
+/// Texts drawText lays out as a plain line: left to right, no line breaks, tabs or mnemonics, no leading blank (a
+/// right-aligned line would move by its width).
+bool plain(const QString& text)
+{
+    if (text.isEmpty() || text.front().isSpace() || text.isRightToLeft())
+        return false;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+            c == u'&')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LaidLine::LaidLine() = default;
+LaidLine::~LaidLine() = default;
+
+bool LaidLine::layOut(const QFont& font, Qt::LayoutDirection direction, double width, int flags, const QString& text)
+{
+    const bool wraps = (flags & Qt::TextWordWrap) != 0;
+    if (layout_ && text == text_ && font == font_ && direction == direction_ && flags == flags_ &&
+        (!wraps || width == width_))
+        return ok_;
+    direction_ = direction;
+    text_ = text;
+    font_ = font;
+    flags_ = flags;
+    width_ = width;
+    ok_ = false;
+    layout_.reset();
+    const int vertical = flags & Qt::AlignVertical_Mask;
+    const int others = flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextWordWrap);
+    if (!plain(text) || (vertical != 0 && vertical != Qt::AlignTop) || others != 0)
+        return false;
+    layout_ = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout_->setTextOption(option);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    QTextLine line = layout_->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(wraps ? std::max(0.0, width) : 0x01000000);
+        line.setPosition(QPointF(0, 0));
+    }
+    const bool one = line.isValid() && !layout_->createLine().isValid();
+    layout_->endLayout();
+    if (!one || line.textLength() != text.size())
+        return false;
+    advance_ = line.horizontalAdvance();
+    ok_ = true;
+    return true;
+}
+
+bool LaidLine::draw(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    if (direction == Qt::RightToLeft || !layOut(painter.font(), direction, rect.width(), flags, text))
+        return false;
+    // Where drawText puts the line in its rectangle (the line's box fits it, so nothing is clipped).
+    double x = rect.left();
+    if (flags & Qt::AlignRight)
+        x += rect.width() - advance_;
+    else if (flags & Qt::AlignHCenter)
+        x += (rect.width() - advance_) / 2;
+    if (advance_ > rect.width() || layout_->lineAt(0).height() > rect.height())
+        return false;
+    layout_->lineAt(0).draw(&painter, QPointF(x, rect.top()));
+    return true;
+}
+
+} // namespace velkor::platform
