@@ -91,6 +91,28 @@ struct Case
     double alpha;
 };
 
+/// The case's text on the stage.
+DisplayText* textOf(TestStage& stage, const DisplayContext& display, const Case& c)
+{
+    auto* text = new DisplayText(stage.root, display, c.text, c.font, c.size);
+    text->setAlign(c.align);
+    text->setBoxWidth(c.box);
+    text->setPosition(c.at.x(), c.at.y());
+    text->setColor({0.98, 0.94, 0.2, 1});
+    text->setAlpha(c.alpha);
+    return text;
+}
+
+/// Qt's own drawing of `text` beside it, in the same place.
+DirectText* directOf(TestStage& stage, const DisplayContext& display, const DisplayText& text, const Case& c)
+{
+    auto* direct = new DirectText(stage.root, text);
+    direct->font_ = display.font(c.font, 96);
+    direct->setPosition(c.at.x(), c.at.y());
+    direct->setAlpha(c.alpha);
+    return direct;
+}
+
 // Large texts come from pictures of their glyphs; what they show differs from Qt drawing the outlines directly by at
 // most a few levels on antialiased edge pixels, at every scale and pixel ratio, placement and opacity.
 TEST(TextImageCache, LargeTextsMatchTheirDirectDrawing)
@@ -110,12 +132,7 @@ TEST(TextImageCache, LargeTextsMatchTheirDirectDrawing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         TestStage stage;
-        auto* text = new DisplayText(stage.root, display, c.text, c.font, c.size);
-        text->setAlign(c.align);
-        text->setBoxWidth(c.box);
-        text->setPosition(c.at.x(), c.at.y());
-        text->setColor({0.98, 0.94, 0.2, 1});
-        text->setAlpha(c.alpha);
+        DisplayText* text = textOf(stage, display, c);
         const QImage cached = render(stage, c.scale, c.ratio);
         EXPECT_GT(text->imageCache().pictures(), 0u) << "drawn from pictures";
         const int made = text->imageCache().made();
@@ -123,10 +140,7 @@ TEST(TextImageCache, LargeTextsMatchTheirDirectDrawing)
         EXPECT_EQ(text->imageCache().made(), made) << "from the same pictures";
 
         text->setVisible(false);
-        auto* direct = new DirectText(stage.root, *text);
-        direct->font_ = display.font(c.font, 96);
-        direct->setPosition(c.at.x(), c.at.y());
-        direct->setAlpha(c.alpha);
+        directOf(stage, display, *text, c);
         const QImage plain = render(stage, c.scale, c.ratio);
         EXPECT_LE(largestDifference(cached, plain), 4);
         TestStage empty;
@@ -154,16 +168,8 @@ TEST(TextImageCache, DirectTextsDrawExactlyAsQtDrawsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         TestStage stage;
-        auto* text = new DisplayText(stage.root, display, c.text, c.font, c.size);
-        text->setAlign(c.align);
-        text->setBoxWidth(c.box);
-        text->setPosition(c.at.x(), c.at.y());
-        text->setColor({0.98, 0.94, 0.2, 1});
-        text->setAlpha(c.alpha);
-        auto* direct = new DirectText(stage.root, *text);
-        direct->font_ = display.font(c.font, 96);
-        direct->setPosition(c.at.x(), c.at.y());
-        direct->setAlpha(c.alpha);
+        DisplayText* text = textOf(stage, display, c);
+        DirectText* direct = directOf(stage, display, *text, c);
         const auto shown = [&](bool laid) {
             text->setVisible(laid);
             direct->setVisible(!laid);
@@ -230,21 +236,13 @@ TEST(TextImageCache, TouchingGlyphsComeFromSlabsThatShowTheWholeLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         TestStage stage;
-        auto* text = new DisplayText(stage.root, display, c.text, c.font, c.size);
-        text->setAlign(c.align);
-        text->setBoxWidth(c.box);
-        text->setPosition(c.at.x(), c.at.y());
-        text->setColor({0.98, 0.94, 0.2, 1});
-        text->setAlpha(c.alpha);
+        DisplayText* text = textOf(stage, display, c);
         const QImage cached = render(stage, c.scale, c.ratio);
         EXPECT_EQ(text->imageCache().pictures(), std::size_t(c.text.size())) << "a slab per glyph";
 
         // The whole line's picture: the line drawn directly onto a clear image, then over the background.
         text->setVisible(false);
-        auto* direct = new DirectText(stage.root, *text);
-        direct->font_ = display.font(c.font, 96);
-        direct->setPosition(c.at.x(), c.at.y());
-        direct->setAlpha(c.alpha);
+        directOf(stage, display, *text, c);
         const int side = int(200 * c.scale * c.ratio);
         QImage line(side, side, QImage::Format_ARGB32_Premultiplied);
         line.setDevicePixelRatio(c.ratio);
