@@ -330,25 +330,20 @@ void StrokeRaster::fill(const QPointF& a, const QPointF& b, double outer, double
         }
         const double dy = y + 0.5 - b.y();
         const double dy2 = dy * dy;
-        if (dy2 <= outer2) {
-            const double w = std::sqrt(outer2 - dy2);
-            if (outerLo <= outerHi) {
-                outerLo = std::min(outerLo, b.x() - w);
-                outerHi = std::max(outerHi, b.x() + w);
+        // The disc at the segment's end widens the row's span (or makes it, when the rectangle missed the row).
+        const auto widen = [&b](double& lo, double& hi, double w) {
+            if (lo <= hi) {
+                lo = std::min(lo, b.x() - w);
+                hi = std::max(hi, b.x() + w);
             } else {
-                outerLo = b.x() - w;
-                outerHi = b.x() + w;
+                lo = b.x() - w;
+                hi = b.x() + w;
             }
-            if (dy2 <= inner2) {
-                const double wi = std::sqrt(inner2 - dy2);
-                if (innerLo <= innerHi) {
-                    innerLo = std::min(innerLo, b.x() - wi);
-                    innerHi = std::max(innerHi, b.x() + wi);
-                } else {
-                    innerLo = b.x() - wi;
-                    innerHi = b.x() + wi;
-                }
-            }
+        };
+        if (dy2 <= outer2) {
+            widen(outerLo, outerHi, std::sqrt(outer2 - dy2));
+            if (dy2 <= inner2)
+                widen(innerLo, innerHi, std::sqrt(inner2 - dy2));
         }
         if (outerLo <= outerHi)
             coverRow(y, outerLo, outerHi, innerLo, innerHi);
