@@ -33,15 +33,16 @@ TimerId QtTimeSource::start(std::int64_t delayMs, std::function<void()> fn, int 
         timer = idle_.back();
         idle_.pop_back();
     } else {
+        // Each object is connected once and serves one timer after another.
         timer = new QTimer;
         timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer] { fire(timer); });
         ++made_;
     }
     timer->setInterval(static_cast<int>(std::clamp<std::int64_t>(delayMs, 0, std::numeric_limits<int>::max())));
     timer->setSingleShot(count == 1);
-    const QMetaObject::Connection connection =
-        QObject::connect(timer, &QTimer::timeout, timer, [this, id] { fire(id); });
-    timers_[id] = Timer{timer, std::max(count, 0), std::move(fn), connection};
+    timers_[id] = Timer{timer, std::max(count, 0), std::move(fn)};
+    running_[timer] = id;
     timer->start();
     return id;
 }
@@ -55,22 +56,30 @@ void QtTimeSource::cancel(TimerId id)
     timer->stop();
     // The object may be the one whose timeout is running right now: it is kept, not deleted, and serves the next
     // start.
-    QObject::disconnect(it->second.connection);
+    running_.erase(timer);
     timers_.erase(it);
     idle_.push_back(timer);
 }
 
-void QtTimeSource::fire(TimerId id)
+void QtTimeSource::fire(QTimer* timer)
 {
+    const auto running = running_.find(timer);
+    if (running == running_.end())
+        return;
+    const TimerId id = running->second;
     const auto it = timers_.find(id);
     if (it == timers_.end())
         return;
-    auto fn = it->second.fn; // the callback may cancel its own timer
+    // The callback may cancel its own timer, or start another on this object: it runs from its own copy.
     if (it->second.remaining == 1) {
+        std::function<void()> fn = std::move(it->second.fn);
         cancel(id);
-    } else if (it->second.remaining > 1) {
-        --it->second.remaining;
+        fn();
+        return;
     }
+    if (it->second.remaining > 1)
+        --it->second.remaining;
+    std::function<void()> fn = it->second.fn;
     fn();
 }
 

@@ -3,10 +3,10 @@
 #include "platform/TimeSource.h"
 
 #include <QElapsedTimer>
-#include <QMetaObject>
 
 #include <cstddef>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class QTimer;
@@ -36,15 +36,15 @@ private:
         QTimer* timer;
         int remaining; // 0: forever
         std::function<void()> fn;
-        QMetaObject::Connection connection;
     };
 
-    void fire(TimerId id);
+    void fire(QTimer* timer);
 
     QElapsedTimer clock_;
     TimerId next_ = 1;
     std::map<TimerId, Timer> timers_;
     std::vector<QTimer*> idle_;
+    std::unordered_map<const QTimer*, TimerId> running_; ///< the timer each running object serves
     std::size_t made_ = 0;
 };
 
