@@ -373,9 +373,10 @@ void DisplayImage::draw(QPainter* painter)
             // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
             // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
             // box it covers; its pixels are drawn again into the same buffer each time (a shared copy gets a buffer
-            // of its own). (Qt would hand a tall turn to its threads a few rows at a time; clipping it into bands
-            // moves some filtered pixels by a level, so it is drawn in one go on a pool thread, where Qt blends it
-            // whole.)
+            // of its own). (Qt would hand a tall turn to its threads a few rows at a time. An unantialiased turn is
+            // drawn here in bands that lay out every row as one draw would; an antialiased one is drawn in one go on a
+            // pool thread, where Qt blends it whole: its rows hold several spans each, which the threads would split
+            // where one draw does not.)
             const TurnedSource turned = turnedSource();
             const QRect source = turned.pixels;
             const QRectF sourceBox = turned.box;
@@ -395,13 +396,16 @@ void DisplayImage::draw(QPainter* painter)
             deviceOffset_ = area.topLeft();
             const QTransform turn =
                 linear * QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top());
-            paintOnPoolThread([&] {
-                QPainter p(&deviceImage_);
-                p.setRenderHints(clearEdge ? QPainter::SmoothPixmapTransform
-                                           : QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-                p.setTransform(turn);
-                p.drawImage(sourceBox, image, source);
-            });
+            if (clearEdge) {
+                turnInBands(deviceImage_, turn, sourceBox, image, source);
+            } else {
+                paintOnPoolThread([&] {
+                    QPainter p(&deviceImage_);
+                    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                    p.setTransform(turn);
+                    p.drawImage(sourceBox, image, source);
+                });
+            }
             deviceVisible_ = QRect(QPoint(0, 0), area.size());
             deviceImage_.setDevicePixelRatio(ratio);
             if (copies != nullptr)
