@@ -290,6 +290,10 @@ QRect visiblePixels(const QImage& image)
     return shownPixels(image, [](QRgb p) { return p != 0; });
 }
 
+/// Rows of a band of a filtered draw whose box edges may cut pixels: three spans a row stay under the 96 spans of one
+/// blend that Qt hands to its pool.
+constexpr int kEdgedBandRows = 31;
+
 } // namespace
 
 void DisplayImage::draw(QPainter* painter)
@@ -321,17 +325,19 @@ void DisplayImage::draw(QPainter* painter)
                             source.height() * sy);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         const QRect rows = toDevice.mapRect(target).toAlignedRect();
-        if (!straight || rows.height() <= kBandRows) {
+        if (!straight || rows.height() <= kEdgedBandRows) {
             painter->drawImage(target, image, source);
             return;
         }
         // In bands of rows, each clipped on the device: Qt hands a tall filtered draw to its threads, which costs
-        // more than the draw.
+        // more than the draw. An antialiasing painter makes up to three spans a row of it (a partly covered pixel
+        // each side of its box), so the bands are short enough for three spans a row.
         painter->save();
         const QTransform world = painter->worldTransform();
-        for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+        for (int top = rows.top(); top <= rows.bottom(); top += kEdgedBandRows) {
             painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-            painter->setClipRect(QRect(rows.left(), top, rows.width(), std::min(kBandRows, rows.bottom() + 1 - top)));
+            painter->setClipRect(
+                QRect(rows.left(), top, rows.width(), std::min(kEdgedBandRows, rows.bottom() + 1 - top)));
             painter->setWorldTransform(world);
             painter->drawImage(target, image, source);
         }

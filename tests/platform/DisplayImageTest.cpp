@@ -215,6 +215,44 @@ TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
     EXPECT_EQ(testing::renderArea(stage.scene, QRectF(-100, -150, 200, 300)), straight);
 }
 
+// A tall image drawn from its artwork on every frame (its size follows a zoom), filtered at a fractional place under
+// an antialiasing painter (up to three spans a row), is drawn in bands short enough that Qt never hands a blend to its
+// pool: it looks the same drawn on this thread as on a pool thread, where Qt blends everything itself.
+TEST_F(DisplayImageTest, ADirectDrawLooksTheSameWhetherOrNotQtMayUseItsPool)
+{
+    QImage art(128, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x)
+            art.setPixel(x, y,
+                         qRgba((x * 37 + y * 11) & 255, (x * 5 + y * 67) & 255, (x * y) & 255, 60 + (x + 3 * y) % 190));
+    art.save(QDir(dir.path()).filePath("pin.png"));
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    DisplayImage* image = DisplayImage::create(stage.root, display, "pin.png", 128, 64);
+    ASSERT_NE(image, nullptr);
+    image->setDrawnDirect(true);
+    image->setAlpha(0.8);
+    const auto render = [&stage] {
+        QImage out(960, 640, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::black);
+        QPainter painter(&out);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        stage.scene.render(&painter, QRectF(0, 0, 960, 640), QRectF(-160, -120, 240, 160), Qt::IgnoreAspectRatio);
+        return out;
+    };
+    for (const double scale : {1.3, 2.07, 2.71, 3.33}) {
+        for (const QPointF at : {QPointF(0.37, -0.21), QPointF(-11.9, 5.55)}) {
+            SCOPED_TRACE(::testing::Message() << scale << " at " << at.x() << "," << at.y());
+            image->setScales(scale, scale);
+            image->setPosition(at.x(), at.y());
+            const QImage here = render();
+            QImage pooled;
+            paintOnPoolThread([&] { pooled = render(); });
+            EXPECT_EQ(here, pooled);
+        }
+    }
+}
+
 TEST_F(DisplayImageTest, FailedLoadMakesNoObjectAndLogs)
 {
     const DisplayContext display(AssetDirectory({dir.path()}));
