@@ -290,10 +290,6 @@ QRect visiblePixels(const QImage& image)
     return shownPixels(image, [](QRgb p) { return p != 0; });
 }
 
-/// Rows of a band of a filtered draw whose box edges may cut pixels: three spans a row stay under the 96 spans of one
-/// blend that Qt hands to its pool.
-constexpr int kEdgedBandRows = 31;
-
 } // namespace
 
 void DisplayImage::draw(QPainter* painter)
@@ -379,10 +375,10 @@ void DisplayImage::draw(QPainter* painter)
             // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
             // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
             // box it covers; its pixels are drawn again into the same buffer each time (a shared copy gets a buffer
-            // of its own). (Qt would hand a tall turn to its threads a few rows at a time. An unantialiased turn is
-            // drawn here in bands that lay out every row as one draw would; an antialiased one is drawn in one go on a
-            // pool thread, where Qt blends it whole: its rows hold several spans each, which the threads would split
-            // where one draw does not.)
+            // of its own). (Qt would hand a tall turn to its threads a few rows at a time. An unantialiased turn and
+            // a quarter turn are drawn here in bands that lay out every row as one draw would; any other antialiased
+            // one is drawn in one go on a pool thread, where Qt blends it whole: its rows may hold many spans each,
+            // which the threads would split where one draw does not.)
             const TurnedSource turned = turnedSource();
             const QRect source = turned.pixels;
             const QRectF sourceBox = turned.box;
@@ -402,8 +398,11 @@ void DisplayImage::draw(QPainter* painter)
             deviceOffset_ = area.topLeft();
             const QTransform turn =
                 linear * QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top());
-            if (clearEdge) {
-                turnInBands(deviceImage_, turn, sourceBox, image, source);
+            // A quarter turn lays the turned box's edges along the rows and columns: its antialiased rows have at
+            // most three spans each.
+            const bool quarterTurn = linear.m11() == 0 && linear.m22() == 0;
+            if (clearEdge || quarterTurn) {
+                turnInBands(deviceImage_, turn, sourceBox, image, source, !clearEdge);
             } else {
                 paintOnPoolThread([&] {
                     QPainter p(&deviceImage_);

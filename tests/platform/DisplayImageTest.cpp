@@ -153,8 +153,8 @@ TEST_F(DisplayImageTest, CoversItsBoxAtEveryPixelRatio)
 }
 
 // Images taller than the raster engine's band are drawn exactly as one draw of them: a turned one with a clear edge
-// is turned without antialiasing in bands of rows, one without a clear edge with antialiasing in one go (on a pool
-// thread), a straight one is copied in bands.
+// is turned without antialiasing in bands of rows, one without a clear edge with antialiasing, in bands for a quarter
+// turn, else in one go (on a pool thread), a straight one is copied in bands.
 TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
 {
     QImage art(60, 200, QImage::Format_ARGB32);
@@ -177,24 +177,28 @@ TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
         QPainter::RenderHints hints; ///< of the whole turn it looks like
         double angle;
         QPointF at;
+        QSizeF size = {60, 200};
     };
     const QPainter::RenderHints smooth = QPainter::SmoothPixmapTransform;
+    const QPainter::RenderHints edged = QPainter::Antialiasing | smooth;
     for (const Case& c :
-         {Case{"tall.png", QPainter::Antialiasing | smooth, 37, {3.3, -2.6}},
-          Case{"tallclear.png", smooth, 37, {3.3, -2.6}}, Case{"tallclear.png", smooth, 0.2, {0.5, 0.5}},
-          Case{"tallclear.png", smooth, 88.8, {-1.7, 4.1}}, Case{"tallclear.png", smooth, 163, {0.1, -9.9}},
-          Case{"tallclear.png", smooth, 251.5, {7.45, 2.55}}}) {
+         {Case{"tall.png", edged, 37, {3.3, -2.6}}, Case{"tall.png", edged, 90, {3.3, -2.6}, {60.7, 201.35}},
+          Case{"tall.png", edged, 270, {-0.45, 7.15}, {59.2, 198.6}}, Case{"tallclear.png", smooth, 37, {3.3, -2.6}},
+          Case{"tallclear.png", smooth, 0.2, {0.5, 0.5}}, Case{"tallclear.png", smooth, 88.8, {-1.7, 4.1}},
+          Case{"tallclear.png", smooth, 163, {0.1, -9.9}}, Case{"tallclear.png", smooth, 251.5, {7.45, 2.55}}}) {
         SCOPED_TRACE(::testing::Message() << c.name << " " << c.angle);
         TestStage turnedStage;
         DisplayImage* image = DisplayImage::create(turnedStage.root, display, c.name);
         ASSERT_NE(image, nullptr);
+        image->setSize(c.size.width(), c.size.height());
         image->setPosition(c.at.x(), c.at.y());
         image->setRotation(c.angle);
         const QImage drawn = testing::renderArea(turnedStage.scene, QRectF(-100, -150, 200, 300));
 
         // The same turn drawn in one go into a buffer of its covered pixels, then copied at the rounded place.
-        const QImage expected = wholeTurn(image->composedImage(), QRectF(-30, -100, 60, 200), c.angle,
-                                          QPointF(100 + c.at.x(), 150 + c.at.y()), drawn.size(), c.hints);
+        const QRectF box(-c.size.width() / 2, -c.size.height() / 2, c.size.width(), c.size.height());
+        const QImage expected = wholeTurn(image->composedImage(), box, c.angle, QPointF(100 + c.at.x(), 150 + c.at.y()),
+                                          drawn.size(), c.hints);
         EXPECT_EQ(drawn, expected);
     }
 
