@@ -321,17 +321,19 @@ void DisplayImage::draw(QPainter* painter)
                             source.height() * sy);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         const QRect rows = toDevice.mapRect(target).toAlignedRect();
-        if (!straight || rows.height() <= kBandRows) {
+        if (!straight || rows.height() <= kEdgedBandRows) {
             painter->drawImage(target, image, source);
             return;
         }
         // In bands of rows, each clipped on the device: Qt hands a tall filtered draw to its threads, which costs
-        // more than the draw.
+        // more than the draw. An antialiasing painter makes up to three spans a row of it (a partly covered pixel
+        // each side of its box), so the bands are short enough for three spans a row.
         painter->save();
         const QTransform world = painter->worldTransform();
-        for (int top = rows.top(); top <= rows.bottom(); top += kBandRows) {
+        for (int top = rows.top(); top <= rows.bottom(); top += kEdgedBandRows) {
             painter->setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-            painter->setClipRect(QRect(rows.left(), top, rows.width(), std::min(kBandRows, rows.bottom() + 1 - top)));
+            painter->setClipRect(
+                QRect(rows.left(), top, rows.width(), std::min(kEdgedBandRows, rows.bottom() + 1 - top)));
             painter->setWorldTransform(world);
             painter->drawImage(target, image, source);
         }
@@ -373,9 +375,10 @@ void DisplayImage::draw(QPainter* painter)
             // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
             // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
             // box it covers; its pixels are drawn again into the same buffer each time (a shared copy gets a buffer
-            // of its own). (Qt would hand a tall turn to its threads a few rows at a time; clipping it into bands
-            // moves some filtered pixels by a level, so it is drawn in one go on a pool thread, where Qt blends it
-            // whole.)
+            // of its own). (Qt would hand a tall turn to its threads a few rows at a time. An unantialiased turn and
+            // a quarter turn are drawn here in bands that lay out every row as one draw would; any other antialiased
+            // one is drawn in one go on a pool thread, where Qt blends it whole: its rows may hold many spans each,
+            // which the threads would split where one draw does not.)
             const TurnedSource turned = turnedSource();
             const QRect source = turned.pixels;
             const QRectF sourceBox = turned.box;
@@ -395,13 +398,19 @@ void DisplayImage::draw(QPainter* painter)
             deviceOffset_ = area.topLeft();
             const QTransform turn =
                 linear * QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top());
-            paintOnPoolThread([&] {
-                QPainter p(&deviceImage_);
-                p.setRenderHints(clearEdge ? QPainter::SmoothPixmapTransform
-                                           : QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-                p.setTransform(turn);
-                p.drawImage(sourceBox, image, source);
-            });
+            // A quarter turn lays the turned box's edges along the rows and columns: its antialiased rows have at
+            // most three spans each.
+            const bool quarterTurn = linear.m11() == 0 && linear.m22() == 0;
+            if (clearEdge || quarterTurn) {
+                turnInBands(deviceImage_, turn, sourceBox, image, source, !clearEdge);
+            } else {
+                paintOnPoolThread([&] {
+                    QPainter p(&deviceImage_);
+                    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                    p.setTransform(turn);
+                    p.drawImage(sourceBox, image, source);
+                });
+            }
             deviceVisible_ = QRect(QPoint(0, 0), area.size());
             deviceImage_.setDevicePixelRatio(ratio);
             if (copies != nullptr)

@@ -7,7 +7,8 @@ namespace velkor::platform {
 const ScaledCopies::Copy* ScaledCopies::find(const Key& key)
 {
     for (Entry& e : entries_) {
-        if (e.key == key) {
+        // The size first: copies of one picture differ mostly in it.
+        if (e.key.size == key.size && e.key == key) {
             e.used = ++clock_;
             return &e.copy;
         }
@@ -15,17 +16,34 @@ const ScaledCopies::Copy* ScaledCopies::find(const Key& key)
     return nullptr;
 }
 
+template <typename Among> void ScaledCopies::dropOldest(Among among)
+{
+    auto oldest = entries_.end();
+    for (auto e = entries_.begin(); e != entries_.end(); ++e)
+        if (among(*e) && (oldest == entries_.end() || e->used < oldest->used))
+            oldest = e;
+    if (oldest == entries_.end())
+        return;
+    pixels_ -= pixelsOf(oldest->copy);
+    if (oldest != entries_.end() - 1)
+        *oldest = std::move(entries_.back());
+    entries_.pop_back();
+}
+
 void ScaledCopies::put(const Key& key, Copy copy)
 {
-    if (!keeps(key.size))
+    if (!keeps(key.size) || !keeps(copy.image.size()))
         return;
-    if (entries_.size() < kMaxCopies) {
-        entries_.push_back({key, std::move(copy), ++clock_});
-        return;
+    if (key.turned()) {
+        const auto turned = [](const Entry& e) { return e.key.turned(); };
+        if (std::size_t(std::count_if(entries_.begin(), entries_.end(), turned)) >= kMaxTurnedCopies)
+            dropOldest(turned);
     }
-    Entry& oldest = *std::min_element(entries_.begin(), entries_.end(),
-                                      [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    oldest = {key, std::move(copy), ++clock_};
+    const qint64 added = pixelsOf(copy);
+    while (!entries_.empty() && (entries_.size() >= kMaxCopies || pixels_ + added > kBudgetPixels))
+        dropOldest([](const Entry&) { return true; });
+    entries_.push_back({key, std::move(copy), ++clock_});
+    pixels_ += added;
 }
 
 } // namespace velkor::platform

@@ -14,8 +14,9 @@ namespace velkor::platform {
 /// The device copies made of one loaded picture, shared by every image drawn from it: many small images showing the
 /// same artwork at the same size and tint (a track map's car markers, which all change size with the zoom) are
 /// scaled once per size instead of once each, and those turned alike (the markers of a map that turns with the car)
-/// are turned once per frame instead of once each. Only small copies are kept, a few at a time, the least recently
-/// used replaced.
+/// are turned once per frame instead of once each. Only small copies are kept, within a budget of pixels, the least
+/// recently used replaced: a bar's artwork shown at a new height on every update keeps one small copy per height
+/// instead of scaling again each time.
 class ScaledCopies
 {
 public:
@@ -32,6 +33,7 @@ public:
         QRectF box;
         double turn[4] = {0, 0, 0, 0};
         bool operator==(const Key&) const = default;
+        bool turned() const { return turn[1] != 0 || turn[2] != 0; }
     };
     struct Copy
     {
@@ -42,12 +44,19 @@ public:
 
     /// Copies larger than this many pixels are not kept (a full-screen picture is drawn by one image).
     static constexpr int kMaxPixels = 256 * 256;
-    static constexpr std::size_t kMaxCopies = 8;
+    /// The pixels the copies of one picture hold together (4 MiB): sixteen of the largest, or many small ones.
+    static constexpr qint64 kBudgetPixels = 16 * qint64(kMaxPixels);
+    /// However small, no more copies than this (a lookup walks them).
+    static constexpr std::size_t kMaxCopies = 256;
+    /// Turned copies kept at most: a view turning on every frame makes a new one each frame and seldom turns back.
+    static constexpr std::size_t kMaxTurnedCopies = 8;
 
     static bool keeps(const QSize& size) { return qint64(size.width()) * size.height() <= kMaxPixels; }
     const Copy* find(const Key& key);
     void put(const Key& key, Copy copy);
     std::size_t size() const { return entries_.size(); }
+    /// The pixels of the copies kept.
+    qint64 pixels() const { return pixels_; }
 
 private:
     struct Entry
@@ -56,7 +65,12 @@ private:
         Copy copy;
         std::uint64_t used = 0;
     };
+    static qint64 pixelsOf(const Copy& copy) { return qint64(copy.image.width()) * copy.image.height(); }
+    /// Drops the least recently used of the copies for which `among` is true.
+    template <typename Among> void dropOldest(Among among);
+
     std::vector<Entry> entries_;
+    qint64 pixels_ = 0;
     std::uint64_t clock_ = 0;
 };
 

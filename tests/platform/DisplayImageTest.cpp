@@ -20,10 +20,11 @@
 namespace velkor::platform {
 namespace {
 
-// An image turned whole with edge antialiasing into a buffer of its covered pixels, then copied onto black at the
-// rounded place of the turned box. Drawn on a pool thread, where the raster engine blends the turn whole (on this
-// thread it would hand it to the pool in pieces, which may move a filtered pixel by a level).
-QImage wholeTurn(const QImage& art, const QRectF& box, double angle, QPointF place, QSize size)
+// An image turned whole (with edge antialiasing unless told otherwise) into a buffer of its covered pixels, then
+// copied onto black at the rounded place of the turned box. Drawn on a pool thread, where the raster engine blends
+// the turn whole (on this thread it would hand it to the pool in pieces, which may move a filtered pixel by a level).
+QImage wholeTurn(const QImage& art, const QRectF& box, double angle, QPointF place, QSize size,
+                 QPainter::RenderHints hints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform)
 {
     const QTransform linear = QTransform().rotate(angle);
     const QRectF linearBox = linear.mapRect(box);
@@ -31,7 +32,7 @@ QImage wholeTurn(const QImage& art, const QRectF& box, double angle, QPointF pla
     buffer.fill(Qt::transparent);
     paintOnPoolThread([&] {
         QPainter p(&buffer);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.setRenderHints(hints);
         p.setTransform(linear * QTransform::fromTranslate(-linearBox.left(), -linearBox.top()));
         p.drawImage(box, art);
     });
@@ -151,8 +152,9 @@ TEST_F(DisplayImageTest, CoversItsBoxAtEveryPixelRatio)
     }
 }
 
-// Images taller than the raster engine's band are drawn exactly as one draw of them: a turned one is turned into its
-// buffer in one go (on a pool thread), a straight one is copied in bands.
+// Images taller than the raster engine's band are drawn exactly as one draw of them: a turned one with a clear edge
+// is turned without antialiasing in bands of rows, one without a clear edge with antialiasing, in bands for a quarter
+// turn, else in one go (on a pool thread), a straight one is copied in bands.
 TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
 {
     QImage art(60, 200, QImage::Format_ARGB32);
@@ -160,19 +162,52 @@ TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
         for (int x = 0; x < art.width(); ++x)
             art.setPixel(x, y, qRgba((x * 4) & 255, (y * 3) & 255, 128, 100 + (x + y) % 150));
     art.save(QDir(dir.path()).filePath("tall.png"));
+    // The same with a clear margin of two pixels all round (the least that counts as a clear edge).
+    QImage clear = art;
+    for (int y = 0; y < clear.height(); ++y)
+        for (int x = 0; x < clear.width(); ++x)
+            if (x < 2 || y < 2 || x >= clear.width() - 2 || y >= clear.height() - 2)
+                clear.setPixel(x, y, qRgba(0, 0, 0, 0));
+    clear.save(QDir(dir.path()).filePath("tallclear.png"));
     const DisplayContext display(AssetDirectory({dir.path()}));
     TestStage stage;
+    struct Case
+    {
+        const char* name;
+        QPainter::RenderHints hints; ///< of the whole turn it looks like
+        double angle;
+        QPointF at;
+        QSizeF size = {60, 200};
+    };
+    const QPainter::RenderHints smooth = QPainter::SmoothPixmapTransform;
+    const QPainter::RenderHints edged = QPainter::Antialiasing | smooth;
+    for (const Case& c :
+         {Case{"tall.png", edged, 37, {3.3, -2.6}}, Case{"tall.png", edged, 90, {3.3, -2.6}, {60.7, 201.35}},
+          Case{"tall.png", edged, 270, {-0.45, 7.15}, {59.2, 198.6}}, Case{"tallclear.png", smooth, 37, {3.3, -2.6}},
+          Case{"tallclear.png", smooth, 0.2, {0.5, 0.5}}, Case{"tallclear.png", smooth, 88.8, {-1.7, 4.1}},
+          Case{"tallclear.png", smooth, 163, {0.1, -9.9}}, Case{"tallclear.png", smooth, 251.5, {7.45, 2.55}}}) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.angle);
+        TestStage turnedStage;
+        DisplayImage* image = DisplayImage::create(turnedStage.root, display, c.name);
+        ASSERT_NE(image, nullptr);
+        image->setSize(c.size.width(), c.size.height());
+        image->setPosition(c.at.x(), c.at.y());
+        image->setRotation(c.angle);
+        const QImage drawn = testing::renderArea(turnedStage.scene, QRectF(-100, -150, 200, 300));
+
+        // The same turn drawn in one go into a buffer of its covered pixels, then copied at the rounded place.
+        const QRectF box(-c.size.width() / 2, -c.size.height() / 2, c.size.width(), c.size.height());
+        const QImage expected = wholeTurn(image->composedImage(), box, c.angle, QPointF(100 + c.at.x(), 150 + c.at.y()),
+                                          drawn.size(), c.hints);
+        EXPECT_EQ(drawn, expected);
+    }
+
+    // Turned, then straight again.
     DisplayImage* image = DisplayImage::create(stage.root, display, "tall.png");
     ASSERT_NE(image, nullptr);
     image->setPosition(3.3, -2.6);
     image->setRotation(37);
     const QImage drawn = testing::renderArea(stage.scene, QRectF(-100, -150, 200, 300));
-
-    // The same turn drawn in one go into a buffer of its covered pixels, then copied at the rounded place.
-    const QImage expected =
-        wholeTurn(image->composedImage(), QRectF(-30, -100, 60, 200), 37, QPointF(100 + 3.3, 150 - 2.6), drawn.size());
-    EXPECT_EQ(drawn, expected);
-
     image->setRotation(0);
     image->setPosition(7, 4);
     QImage straight(drawn.size(), QImage::Format_ARGB32_Premultiplied);
@@ -182,6 +217,44 @@ TEST_F(DisplayImageTest, TallImagesDrawAsOneDrawWould)
         p.drawImage(QPoint(100 + 7 - 30, 150 + 4 - 100), image->composedImage());
     }
     EXPECT_EQ(testing::renderArea(stage.scene, QRectF(-100, -150, 200, 300)), straight);
+}
+
+// A tall image drawn from its artwork on every frame (its size follows a zoom), filtered at a fractional place under
+// an antialiasing painter (up to three spans a row), is drawn in bands short enough that Qt never hands a blend to its
+// pool: it looks the same drawn on this thread as on a pool thread, where Qt blends everything itself.
+TEST_F(DisplayImageTest, ADirectDrawLooksTheSameWhetherOrNotQtMayUseItsPool)
+{
+    QImage art(128, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x)
+            art.setPixel(x, y,
+                         qRgba((x * 37 + y * 11) & 255, (x * 5 + y * 67) & 255, (x * y) & 255, 60 + (x + 3 * y) % 190));
+    art.save(QDir(dir.path()).filePath("pin.png"));
+    const DisplayContext display(AssetDirectory({dir.path()}));
+    TestStage stage;
+    DisplayImage* image = DisplayImage::create(stage.root, display, "pin.png", 128, 64);
+    ASSERT_NE(image, nullptr);
+    image->setDrawnDirect(true);
+    image->setAlpha(0.8);
+    const auto render = [&stage] {
+        QImage out(960, 640, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::black);
+        QPainter painter(&out);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        stage.scene.render(&painter, QRectF(0, 0, 960, 640), QRectF(-160, -120, 240, 160), Qt::IgnoreAspectRatio);
+        return out;
+    };
+    for (const double scale : {1.3, 2.07, 2.71, 3.33}) {
+        for (const QPointF at : {QPointF(0.37, -0.21), QPointF(-11.9, 5.55)}) {
+            SCOPED_TRACE(::testing::Message() << scale << " at " << at.x() << "," << at.y());
+            image->setScales(scale, scale);
+            image->setPosition(at.x(), at.y());
+            const QImage here = render();
+            QImage pooled;
+            paintOnPoolThread([&] { pooled = render(); });
+            EXPECT_EQ(here, pooled);
+        }
+    }
 }
 
 TEST_F(DisplayImageTest, FailedLoadMakesNoObjectAndLogs)
