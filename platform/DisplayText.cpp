@@ -119,18 +119,14 @@ void DisplayText::layOut() const
     if (known == measures_.end()) {
         const QFontMetricsF metrics(baseFont_);
         Measure m{text_, flags(), wrapWidth, 0, QRectF(), 0};
-        const QRectF natural =
-            metrics.boundingRect(QRectF(0, 0, kUnbounded, kUnbounded), flags() & ~Qt::TextWordWrap, text_);
-        m.naturalWidth = natural.width();
-        // The glyphs' own box, for a text that lies on one line (in its box, if it has one).
-        const bool oneLine = !text_.contains(QLatin1Char('\n')) && !text_.contains(QChar::LineSeparator) &&
-                             (wrapWidth <= 0 || natural.width() <= wrapWidth);
-        m.ink = oneLine ? metrics.tightBoundingRect(text_).translated(0, metrics.ascent()) : QRectF();
-        if (wrapWidth > 0) {
-            const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, wrapWidth, kUnbounded), flags(), text_);
-            m.height = std::max(wrapped.height(), metrics.height());
+        LaidLine::Measures line;
+        if (wrapWidth <= 0 && line_.measure(baseFont_, flags(), text_, line)) {
+            // One shaping for the measures and the draw that follows.
+            m.naturalWidth = line.naturalWidth;
+            m.ink = line.ink;
+            m.height = std::max(line.height, metrics.height());
         } else {
-            m.height = std::max(natural.height(), metrics.height());
+            measureWithMetrics(metrics, wrapWidth, m);
         }
         if (measures_.size() >= kKeptMeasures)
             measures_.erase(measures_.begin());
@@ -140,6 +136,23 @@ void DisplayText::layOut() const
     naturalWidth_ = known->naturalWidth * k;
     ink_ = known->ink;
     contentHeight_ = known->height * k;
+}
+
+void DisplayText::measureWithMetrics(const QFontMetricsF& metrics, double wrapWidth, Measure& m) const
+{
+    const QRectF natural =
+        metrics.boundingRect(QRectF(0, 0, kUnbounded, kUnbounded), flags() & ~Qt::TextWordWrap, text_);
+    m.naturalWidth = natural.width();
+    // The glyphs' own box, for a text that lies on one line (in its box, if it has one).
+    const bool oneLine = !text_.contains(QLatin1Char('\n')) && !text_.contains(QChar::LineSeparator) &&
+                         (wrapWidth <= 0 || natural.width() <= wrapWidth);
+    m.ink = oneLine ? metrics.tightBoundingRect(text_).translated(0, metrics.ascent()) : QRectF();
+    if (wrapWidth > 0) {
+        const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, wrapWidth, kUnbounded), flags(), text_);
+        m.height = std::max(wrapped.height(), metrics.height());
+    } else {
+        m.height = std::max(natural.height(), metrics.height());
+    }
 }
 
 double DisplayText::naturalWidth() const

@@ -8,6 +8,7 @@
 #include "platform/TextImageCache.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 
 #include <vector>
@@ -111,6 +112,8 @@ private:
         double height; ///< base-font pixels
     };
     static constexpr std::size_t kKeptMeasures = 24;
+    /// Measures by the font's metrics (a text in a box, or one the line's layout does not take).
+    void measureWithMetrics(const QFontMetricsF& metrics, double wrapWidth, Measure& m) const;
     mutable std::vector<Measure> measures_; ///< of the texts shown last, in base-font pixels
     // Large glyphs are drawn from pictures made once (Qt would rasterise their outlines on every frame).
     TextImageCache cache_;

@@ -1,6 +1,8 @@
 #include "platform/LaidLine.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 namespace velkor::platform {
@@ -60,6 +62,29 @@ bool LaidLine::layOut(const QFont& font, Qt::LayoutDirection direction, double w
         return false;
     advance_ = line.horizontalAdvance();
     ok_ = true;
+    return true;
+}
+
+bool LaidLine::measure(const QFont& font, int flags, const QString& text, Measures& out)
+{
+    // Laid out as a painter on an image would lay it out (its direction is taken from the text), so a draw that follows
+    // finds the layout made.
+    if (!layOut(font, Qt::LayoutDirectionAuto, 0, flags & ~Qt::TextWordWrap, text))
+        return false;
+    const QTextLine line = layout_->lineAt(0);
+    out.naturalWidth = line.naturalTextWidth();
+    out.height = line.ascent() + line.descent(); // the line's own height, not rounded up
+    out.ink = QRectF();
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+            const QRectF box = raw.boundingRect(glyphs[i]);
+            if (!box.isEmpty())
+                out.ink |= box.translated(at[i]);
+        }
+    }
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
 
 class QPainter;
-class QRectF;
 class QTextLayout;
 
 namespace velkor::platform {
@@ -25,6 +25,17 @@ public:
     /// Draws `text` with the painter's font and pen exactly as `painter.drawText(rect, flags, text)` would, and
     /// returns true; false (nothing drawn) for a text it does not lay out.
     bool draw(QPainter& painter, const QRectF& rect, int flags, const QString& text);
+
+    /// A line's measures in the units of its font, from the top left of its layout.
+    struct Measures
+    {
+        double naturalWidth = 0; ///< as QFontMetricsF::boundingRect gives it
+        double height = 0;       ///< of the line
+        QRectF ink;              ///< the glyphs' own box
+    };
+    /// Measures `text` on one line in `font` (flags as for draw(), without wrapping) from the layout that a later
+    /// draw of it in that font takes up again; false for a text it does not lay out.
+    bool measure(const QFont& font, int flags, const QString& text, Measures& out);
 
 private:
     bool layOut(const QFont& font, Qt::LayoutDirection direction, double width, int flags, const QString& text);

@@ -4,12 +4,14 @@
 #include "WindowPaint.h"
 #include "platform/DisplayContext.h"
 #include "platform/FontCatalog.h"
+#include "platform/LaidLine.h"
 #include "platform/StageWindow.h"
 #include "support/LogCapture.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,41 @@ TEST(DisplayText, WidthGrowsWithTheSizeAndFractionalSizesCount)
     EXPECT_NEAR(big->contentHeight(), 2 * small->contentHeight(), 0.01);
     EXPECT_GT(big->naturalWidth(),
               (new DisplayText(stage.root, display, "01", Font::systemBold(), 40))->naturalWidth());
+}
+
+// A line measured from its own layout measures as the font's metrics measure it: the same width and height to the
+// last bit (the box, and so every place, depends on them), and a glyph box holding the glyphs' tight box.
+TEST(DisplayText, ALineMeasuresAsTheFontMetricsMeasureIt)
+{
+    const DisplayContext display;
+    TestStage stage;
+    const Font digits = Font::file(QString::fromUtf8(kDigitFontPath.data(), kDigitFontPath.size()));
+    for (const Font& font : {Font::system(), Font::systemBold(), digits}) {
+        const QFontMetricsF metrics(display.font(font, 96));
+        for (const QString& line :
+             {QStringLiteral("21 Psi"), QStringLiteral("10550"), QStringLiteral("650°"),
+              QStringLiteral("Locked 6.650s"), QStringLiteral("Wjfy AV"), QStringLiteral("trailing  "),
+              QStringLiteral(" leading"), QStringLiteral("two\nlines")}) {
+            SCOPED_TRACE(line.toStdString());
+            auto* text = new DisplayText(stage.root, display, line, font, 96);
+            const QRectF natural = metrics.boundingRect(QRectF(0, 0, 1e7, 1e7), Qt::AlignHCenter | Qt::AlignTop, line);
+            EXPECT_EQ(text->naturalWidth(), natural.width());
+            EXPECT_EQ(text->contentHeight(), std::max(natural.height(), metrics.height()));
+            if (!line.contains(u'\n')) {
+                // Where the text lays its line out: the box's top left, in base-font pixels.
+                LaidLine laid;
+                LaidLine::Measures m;
+                ASSERT_TRUE(laid.measure(display.font(font, 96), Qt::AlignHCenter | Qt::AlignTop, line, m) ||
+                            line.front().isSpace());
+                if (!line.front().isSpace()) {
+                    // (Blanks at the end draw nothing.)
+                    const QRectF tight = metrics.tightBoundingRect(line.trimmed()).translated(0, metrics.ascent());
+                    EXPECT_TRUE(m.ink.adjusted(-1, -1, 1, 1).contains(tight)) << "the glyphs lie in their box";
+                    EXPECT_EQ(m.naturalWidth, natural.width());
+                }
+            }
+        }
+    }
 }
 
 TEST(DisplayText, HorizontalScaleSqueezesTheDrawnTextNotTheMeasuredWidth)
