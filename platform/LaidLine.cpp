@@ -29,6 +29,10 @@ LaidLine::~LaidLine() = default;
 
 bool LaidLine::layOut(const QFont& font, Qt::LayoutDirection direction, double width, int flags, const QString& text)
 {
+    // A left-to-right text lays out alike whether the painter's direction is left to right or taken from the text
+    // (a window's painter and an image's differ so).
+    if (direction == Qt::LayoutDirectionAuto)
+        direction = Qt::LeftToRight;
     const bool wraps = (flags & Qt::TextWordWrap) != 0;
     if (layout_ && text == text_ && font == font_ && direction == direction_ && flags == flags_ &&
         (!wraps || width == width_))
@@ -67,9 +71,8 @@ bool LaidLine::layOut(const QFont& font, Qt::LayoutDirection direction, double w
 
 bool LaidLine::measure(const QFont& font, int flags, const QString& text, Measures& out)
 {
-    // Laid out as a painter on an image would lay it out (its direction is taken from the text), so a draw that follows
-    // finds the layout made.
-    if (!layOut(font, Qt::LayoutDirectionAuto, 0, flags & ~Qt::TextWordWrap, text))
+    // Laid out as a draw lays it out, so a draw that follows finds the layout made.
+    if (!layOut(font, Qt::LeftToRight, 0, flags & ~Qt::TextWordWrap, text))
         return false;
     const QTextLine line = layout_->lineAt(0);
     out.naturalWidth = line.naturalTextWidth();
