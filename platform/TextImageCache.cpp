@@ -8,7 +8,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <tuple>
 
 namespace velkor::platform {
@@ -28,6 +30,14 @@ int glyphCacheLimit()
 
 /// Glyphs further apart than this many device pixels never share a pixel: antialiasing reaches one pixel past the
 /// outline, the outline's box is exact up to rounding.
+/// Appends the exact bits of `v` to a picture's name (faster than writing the number out, and as exact).
+void appendBits(QString& name, double v)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    for (int shift = 0; shift < 64; shift += 16)
+        name += QChar(char16_t((bits >> shift) & 0xffff));
+}
+
 constexpr int kInkMargin = 2;
 /// A line of more glyphs is kept whole rather than checked glyph against glyph.
 constexpr std::size_t kMaxSeparateGlyphs = 24;
@@ -229,16 +239,19 @@ bool TextImageCache::draw(QPainter& painter, const Line& line, const DrawText& d
                         continue;
                     slab |= reach;
                     const QPointF from = q.origin - order[i].origin;
-                    id += *q.id + u'@' + QString::number(from.x(), 'g', 17) + u',' +
-                          QString::number(from.y(), 'g', 17) + u';';
+                    id += *q.id;
+                    id += u'@';
+                    appendBits(id, from.x());
+                    appendBits(id, from.y());
                 }
                 if (slab.isEmpty()) { // no glyph reaches these columns
                     left = right;
                     continue;
                 }
                 const QRect at = slab.translated(-pixel);
-                id += QString::number(at.left()) + u',' + QString::number(at.top()) + u',' +
-                      QString::number(at.width()) + u',' + QString::number(at.height());
+                id += u'|';
+                for (const int v : {at.left(), at.top(), at.width(), at.height()})
+                    appendBits(id, double(v));
                 slabIds.push_back(std::move(id));
                 slabs.push_back({&slabIds.back(), order[i].origin, slab});
                 left = right;
