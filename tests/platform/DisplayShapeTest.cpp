@@ -19,6 +19,14 @@ using testing::TestStage;
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 
+/// Three frames of the middle of two stages, at `scale`, are the same on both (a kept image and a fresh draw).
+void expectSameFrames(TestStage& cached, TestStage& fresh, double scale)
+{
+    const QRectF area(-100, -100, 200, 200);
+    for (int times = 0; times < 3; ++times)
+        EXPECT_EQ(testing::renderArea(cached.scene, area, scale), testing::renderArea(fresh.scene, area, scale));
+}
+
 TEST(DisplayShape, GradientEndsFollowTheDirection)
 {
     struct Case
@@ -165,12 +173,7 @@ TEST(DisplayLine, ALineFromItsImageMatchesStrokingAfreshExactly)
             lines[i] = line;
         }
         lines[1]->setImageCacheEnabled(false);
-        const QRectF area(-100, -100, 200, 200);
-        const auto same = [&] {
-            for (int times = 0; times < 3; ++times)
-                EXPECT_EQ(testing::renderArea(cachedStage.scene, area, c.scale),
-                          testing::renderArea(freshStage.scene, area, c.scale));
-        };
+        const auto same = [&] { expectSameFrames(cachedStage, freshStage, c.scale); };
         same();
         EXPECT_TRUE(lines[0]->hasCachedImage());
         // Moved by whole device pixels (its image serves again), then by a fraction of one.
@@ -237,12 +240,7 @@ TEST(DisplayCircle, ACircleFromItsImagesMatchesDrawingAfreshExactly)
             circles[i] = circle;
         }
         circles[1]->setShapeImagesEnabled(false);
-        const QRectF area(-100, -100, 200, 200);
-        const auto same = [&] {
-            for (int times = 0; times < 3; ++times)
-                EXPECT_EQ(testing::renderArea(cachedStage.scene, area, c.scale),
-                          testing::renderArea(freshStage.scene, area, c.scale));
-        };
+        const auto same = [&] { expectSameFrames(cachedStage, freshStage, c.scale); };
         same();
         EXPECT_TRUE(circles[0]->hasShapeImages());
         EXPECT_FALSE(circles[1]->hasShapeImages());

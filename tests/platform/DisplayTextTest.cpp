@@ -147,12 +147,7 @@ TEST(DisplayText, TextsSetBetweenFramesMeasureAndShowAsTheLastOne)
         EXPECT_EQ(speed->text(), last);
         EXPECT_DOUBLE_EQ(speed->naturalWidth(), fresh.naturalWidth());
         EXPECT_DOUBLE_EQ(speed->contentHeight(), fresh.contentHeight());
-        test::paintPending();
-        const QImage shown = test::shownImage(window);
-        ASSERT_FALSE(shown.isNull());
-        const QImage expected = test::stageDrawnWhole(core.stage);
-        ASSERT_EQ(shown.size(), expected.size());
-        ASSERT_EQ(test::differingPixels(shown, expected), 0);
+        ASSERT_EQ(test::pixelsOffTheWholeStage(core), 0);
     }
 }
 
@@ -218,10 +213,7 @@ TEST(DisplayText, ATextRepaintsItsGlyphsAndLeavesNothingBehind)
             if (steps[i].color)
                 text->setColor(*steps[i].color);
         }
-        test::paintPending();
-        const QImage shown = test::shownImage(window);
-        ASSERT_FALSE(shown.isNull());
-        ASSERT_EQ(test::differingPixels(shown, test::stageDrawnWhole(core.stage)), 0);
+        ASSERT_EQ(test::pixelsOffTheWholeStage(core), 0);
     }
 }
 

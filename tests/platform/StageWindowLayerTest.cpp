@@ -54,12 +54,7 @@ TEST(StageWindowLayer, EachPaintOverTheLayerMatchesTheStageDrawnWhole)
             label->setColor({1, 1, 0, 1}); // an object of the layer changes
         if (i == 8)
             panel->setPosition(320, 310);
-        test::paintPending();
-        const QImage shown = test::shownImage(window);
-        ASSERT_FALSE(shown.isNull());
-        const QImage expected = test::stageDrawnWhole(core.stage);
-        ASSERT_EQ(shown.size(), expected.size());
-        ASSERT_EQ(test::differingPixels(shown, expected), 0);
+        ASSERT_EQ(test::pixelsOffTheWholeStage(core), 0);
     }
     EXPECT_TRUE(core.stage.frameLayer().holds(dial));
     EXPECT_FALSE(core.stage.frameLayer().holds(needle));
@@ -92,12 +87,7 @@ TEST(StageWindowLayer, ObjectsOfTheLayerOverLiveOnesAreDrawnAgainWhereTheyOverla
         speed->setText(QString::number(200 + i * 3));
         if (i == 6)
             cap->setFillColor({1, 1, 0, 0.9}); // over the live needle, changed
-        test::paintPending();
-        const QImage shown = test::shownImage(window);
-        ASSERT_FALSE(shown.isNull());
-        const QImage expected = test::stageDrawnWhole(core.stage);
-        ASSERT_EQ(shown.size(), expected.size());
-        ASSERT_EQ(test::differingPixels(shown, expected), 0);
+        ASSERT_EQ(test::pixelsOffTheWholeStage(core), 0);
     }
     const FrameLayer& layer = core.stage.frameLayer();
     EXPECT_FALSE(layer.stats().lastRedrawn.isEmpty());
@@ -167,11 +157,7 @@ TEST(StageWindowLayer, ATurnedNeedleRepaintsItsVisibleArtworkNotItsWholeBox)
             needle->setMaskOffset(120, 0);
         if (i == 12)
             needle->clearMask();
-        test::paintPending();
-        const QImage shown = test::shownImage(window);
-        const QImage expected = test::stageDrawnWhole(core.stage);
-        ASSERT_EQ(shown.size(), expected.size());
-        ASSERT_EQ(test::differingPixels(shown, expected), 0);
+        ASSERT_EQ(test::pixelsOffTheWholeStage(core), 0);
         // A turn of a few degrees repaints the stroke's old and new places, far less than the turned box of
         // 400 x 400 units.
         if (i != 8 && i != 10 && i != 12) {
@@ -216,11 +202,7 @@ TEST(StageWindowLayer, ATurnedSpriteBackOnItsEarlierFrameRepaintsWhereEitherFram
         needle->setFrame(i % 2 == 0 ? 2 : 1);
         if (i == 5)
             needle->setRotation(14);
-        test::paintPending();
-        const QImage shown = test::shownImage(window);
-        const QImage expected = test::stageDrawnWhole(core.stage);
-        ASSERT_EQ(shown.size(), expected.size());
-        ASSERT_EQ(test::differingPixels(shown, expected), 0);
+        ASSERT_EQ(test::pixelsOffTheWholeStage(core), 0);
     }
 }
 

@@ -60,4 +60,16 @@ inline int differingPixels(const QImage& a, const QImage& b)
     return differing;
 }
 
+/// Runs the pending paints and counts the pixels where the window differs from the stage drawn whole; -1 when the
+/// window has no image yet or one of another size.
+inline int pixelsOffTheWholeStage(WindowCore& core)
+{
+    paintPending();
+    const QImage shown = shownImage(core.window);
+    const QImage expected = stageDrawnWhole(core.stage);
+    if (shown.isNull() || shown.size() != expected.size())
+        return -1;
+    return differingPixels(shown, expected);
+}
+
 } // namespace velkor::platform::test
