@@ -4,6 +4,8 @@
 // image is made for the device scale and for where the drawing's origin falls inside a device pixel, and copied 1:1
 // at the whole device pixel of that origin, so a move by whole pixels serves it again.
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -14,6 +16,16 @@
 #include <optional>
 
 namespace velkor::platform {
+
+/// Whether a kept device image copied 1:1 gives the pixels a direct draw would: a raster painter at full opacity
+/// that blends over what lies below, under a scale and a shift only.
+inline bool copiesAsDrawn(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster && painter.opacity() == 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.combinedTransform().type() <= QTransform::TxScale;
+}
 
 /// What a kept device image depends on: the content, the device scale and the origin's place inside a device pixel.
 struct DeviceImageLook

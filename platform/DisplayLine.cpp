@@ -162,13 +162,10 @@ bool DisplayLine::drawCached(QPainter* painter, const QPen& pen)
     // thousands of points. Filled once into a clear image and copied 1:1 at full opacity, every pixel blends
     // exactly as the direct fill does. Thin lines (Qt draws those segment by segment) and patterned strokes are
     // drawn directly.
-    if (painter->paintEngine() == nullptr || painter->paintEngine()->type() != QPaintEngine::Raster ||
-        painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || painter->viewTransformEnabled())
+    if (!copiesAsDrawn(*painter) || pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() ||
+        painter->viewTransformEnabled())
         return false;
     const QTransform toDevice = painter->combinedTransform();
-    if (toDevice.type() > QTransform::TxScale)
-        return false;
     const double sx = toDevice.m11();
     const double sy = toDevice.m22();
     if (pen.widthF() * std::min(std::abs(sx), std::abs(sy)) <= kThinPixels)

@@ -119,14 +119,10 @@ bool DisplayShape::drawFromImages(QPainter* painter, const QPainterPath& path, c
     const bool fills =
         brush.style() != Qt::NoBrush && !(brush.style() == Qt::SolidPattern && brush.color().alpha() == 0);
     const bool strokes = pen.style() != Qt::NoPen;
-    if (painter->paintEngine() == nullptr || painter->paintEngine()->type() != QPaintEngine::Raster ||
-        painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        (fills && brush.style() != Qt::SolidPattern) ||
+    if (!copiesAsDrawn(*painter) || (fills && brush.style() != Qt::SolidPattern) ||
         (strokes && (pen.brush().style() != Qt::SolidPattern || pen.isCosmetic())))
         return false;
     const QTransform toDevice = painter->combinedTransform();
-    if (toDevice.type() > QTransform::TxScale)
-        return false;
     const double sx = toDevice.m11();
     const double sy = toDevice.m22();
     const std::optional<DeviceImagePlace> place =
