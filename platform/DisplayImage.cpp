@@ -248,20 +248,19 @@ QPainterPath DisplayImage::shape() const
     return path;
 }
 
-DisplayImage::TurnedSource DisplayImage::turnedSource() const
+DisplayImage::VisiblePart DisplayImage::visiblePart(int margin) const
 {
-    // The visible pixels, two artwork pixels wider for the filter.
     const QImage& image = composedImage();
     const QRectF b = box();
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return {image.rect(), b};
-    QRect source = image.rect();
+    QRect pixels = image.rect();
     if (!opaque_.isNull())
-        source = opaque_.adjusted(-2, -2, 2, 2) & image.rect();
+        pixels = opaque_.adjusted(-margin, -margin, margin, margin) & image.rect();
     const double sx = b.width() / image.width();
     const double sy = b.height() / image.height();
-    return {source, QRectF(b.left() + source.left() * sx, b.top() + source.top() * sy, source.width() * sx,
-                           source.height() * sy)};
+    return {pixels, QRectF(b.left() + pixels.left() * sx, b.top() + pixels.top() * sy, pixels.width() * sx,
+                           pixels.height() * sy)};
 }
 
 QRectF DisplayImage::paintedRect() const
@@ -272,12 +271,7 @@ QRectF DisplayImage::paintedRect() const
     if (opaque_.isNull())
         return {};
     // The visible pixels, one artwork pixel wider for the filtered edge.
-    const QRectF b = box();
-    const double sx = b.width() / image.width();
-    const double sy = b.height() / image.height();
-    const QRect grown = opaque_.adjusted(-1, -1, 1, 1);
-    return QRectF(b.left() + grown.left() * sx, b.top() + grown.top() * sy, grown.width() * sx, grown.height() * sy) &
-           b;
+    return visiblePart(1).box & box();
 }
 
 namespace {
@@ -313,12 +307,7 @@ void DisplayImage::draw(QPainter* painter)
         const QImage& image = composedImage();
         if (image.isNull() || opaque_.isEmpty())
             return;
-        const QRect source = opaque_.adjusted(-1, -1, 1, 1) & image.rect();
-        const QRectF b = box();
-        const double sx = b.width() / image.width();
-        const double sy = b.height() / image.height();
-        const QRectF target(b.left() + source.left() * sx, b.top() + source.top() * sy, source.width() * sx,
-                            source.height() * sy);
+        const auto [source, target] = visiblePart(1);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         const QRect rows = toDevice.mapRect(target).toAlignedRect();
         if (!straight || rows.height() <= kEdgedBandRows) {
@@ -379,7 +368,7 @@ void DisplayImage::draw(QPainter* painter)
             // a quarter turn are drawn here in bands that lay out every row as one draw would; any other antialiased
             // one is drawn in one go on a pool thread, where Qt blends it whole: its rows may hold many spans each,
             // which the threads would split where one draw does not.)
-            const TurnedSource turned = turnedSource();
+            const VisiblePart turned = turnedSource();
             const QRect source = turned.pixels;
             const QRectF sourceBox = turned.box;
             // With a transparent margin all round, every pixel the turned part's edge cuts is transparent: the edge

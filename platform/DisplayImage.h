@@ -72,14 +72,16 @@ protected:
 
 private:
     QRectF box() const { return anchor_.box(width_, height_); }
-    /// The part of the composed image a turn draws (its visible pixels and a margin for the filter) and the part
-    /// of the box it covers.
-    struct TurnedSource
+    /// The visible pixels of the composed image, `margin` pixels wider for the filter (the whole image when none
+    /// is known yet), and the part of the box they cover.
+    struct VisiblePart
     {
         QRect pixels;
         QRectF box;
     };
-    TurnedSource turnedSource() const;
+    VisiblePart visiblePart(int margin) const;
+    /// What a turn draws: the visible part two pixels wider.
+    VisiblePart turnedSource() const { return visiblePart(2); }
     void invalidate();
     void applyMask(QImage& image) const;
 

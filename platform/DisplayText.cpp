@@ -188,11 +188,6 @@ QRectF DisplayText::boundingRect() const
     return ink.adjusted(-m, -m, m, m) & whole;
 }
 
-QRectF DisplayText::paintedRect() const
-{
-    return boundingRect();
-}
-
 QPainterPath DisplayText::shape() const
 {
     // Touches land on the whole line box, whatever the glyphs cover.

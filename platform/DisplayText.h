@@ -8,10 +8,11 @@
 #include "platform/TextImageCache.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QString>
 
 #include <vector>
+
+class QFontMetricsF;
 
 namespace velkor::platform {
 
@@ -63,9 +64,8 @@ public:
     /// The height of the laid-out lines.
     double contentHeight() const;
 
-    /// The glyphs' box of a text on one line, padded; the line box otherwise.
+    /// The glyphs' box of a text on one line, padded; the line box otherwise (also what it paints).
     QRectF boundingRect() const override;
-    QRectF paintedRect() const override;
     QPainterPath shape() const override;
 
     /// The pictures of this text's glyphs kept for large sizes (for tests and measurements).

@@ -96,14 +96,14 @@ bool LaidLine::draw(QPainter& painter, const QRectF& rect, int flags, const QStr
     const Qt::LayoutDirection direction = painter.layoutDirection();
     if (direction == Qt::RightToLeft || !layOut(painter.font(), direction, rect.width(), flags, text))
         return false;
-    // Where drawText puts the line in its rectangle (the line's box fits it, so nothing is clipped).
+    // Only a line whose box fits the rectangle, so drawText clips nothing; placed where drawText puts it.
+    if (advance_ > rect.width() || layout_->lineAt(0).height() > rect.height())
+        return false;
     double x = rect.left();
     if (flags & Qt::AlignRight)
         x += rect.width() - advance_;
     else if (flags & Qt::AlignHCenter)
         x += (rect.width() - advance_) / 2;
-    if (advance_ > rect.width() || layout_->lineAt(0).height() > rect.height())
-        return false;
     layout_->lineAt(0).draw(&painter, QPointF(x, rect.top()));
     return true;
 }

@@ -28,8 +28,6 @@ int glyphCacheLimit()
     return limit;
 }
 
-/// Glyphs further apart than this many device pixels never share a pixel: antialiasing reaches one pixel past the
-/// outline, the outline's box is exact up to rounding.
 /// Appends the exact bits of `v` to a picture's name (faster than writing the number out, and as exact).
 void appendBits(QString& name, double v)
 {
@@ -38,6 +36,8 @@ void appendBits(QString& name, double v)
         name += QChar(char16_t((bits >> shift) & 0xffff));
 }
 
+/// Glyphs further apart than this many device pixels never share a pixel: antialiasing reaches one pixel past the
+/// outline, the outline's box is exact up to rounding.
 constexpr int kInkMargin = 2;
 /// A line of more glyphs is kept whole rather than checked glyph against glyph.
 constexpr std::size_t kMaxSeparateGlyphs = 24;
