@@ -5,7 +5,7 @@
 #include "platform/BandedDraw.h"
 #include "platform/DisplayContext.h"
 #include "platform/ImageTint.h"
-#include "platform/PoolPaint.h"
+#include "platform/PoolBatch.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -286,6 +286,27 @@ QRect visiblePixels(const QImage& image)
 
 } // namespace
 
+DisplayImage::DeviceFit DisplayImage::deviceFit(const QTransform& toDevice) const
+{
+    DeviceFit fit;
+    fit.linear = QTransform(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
+    fit.linearBox = fit.linear.mapRect(box());
+    fit.straight = fit.linear.type() <= QTransform::TxScale;
+    // A turned image keeps its filtered edges whole; a straight one covers the pixels its box rounds to.
+    fit.size = fit.straight ? QSize(qRound(fit.linearBox.width()), qRound(fit.linearBox.height()))
+                            : QSize(qCeil(fit.linearBox.width()), qCeil(fit.linearBox.height()));
+    fit.copied = !drawnDirect_ && !fit.size.isEmpty() && fit.size.width() <= kMaxDeviceSide &&
+                 fit.size.height() <= kMaxDeviceSide;
+    return fit;
+}
+
+void DisplayImage::prepareFrame(const QTransform& toDevice, double ratio, PoolBatch& batch)
+{
+    const DeviceFit fit = deviceFit(toDevice);
+    if (fit.copied && (deviceImage_.isNull() || deviceLinear_ != fit.linear))
+        makeDeviceImage(fit, ratio, &batch);
+}
+
 void DisplayImage::draw(QPainter* painter)
 {
     // The composed image is drawn once at the size, turn and mirroring it covers on the device and then copied as
@@ -296,13 +317,8 @@ void DisplayImage::draw(QPainter* painter)
     // The painter's combined transform already ends in device pixels (it includes the device's ratio).
     const double ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
     const QTransform toDevice = painter->combinedTransform();
-    const QTransform linear(toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22(), 0, 0);
-    const QRectF linearBox = linear.mapRect(box());
-    const bool straight = linear.type() <= QTransform::TxScale;
-    // A turned image keeps its filtered edges whole; a straight one covers the pixels its box rounds to.
-    const QSize size = straight ? QSize(qRound(linearBox.width()), qRound(linearBox.height()))
-                                : QSize(qCeil(linearBox.width()), qCeil(linearBox.height()));
-    if (drawnDirect_ || size.isEmpty() || size.width() > kMaxDeviceSide || size.height() > kMaxDeviceSide) {
+    const DeviceFit fit = deviceFit(toDevice);
+    if (!fit.copied) {
         // Only the visible part of the artwork, one pixel wider for the filter.
         const QImage& image = composedImage();
         if (image.isNull() || opaque_.isEmpty())
@@ -310,7 +326,7 @@ void DisplayImage::draw(QPainter* painter)
         const auto [source, target] = visiblePart(1);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         const QRect rows = toDevice.mapRect(target).toAlignedRect();
-        if (!straight || rows.height() <= kEdgedBandRows) {
+        if (!fit.straight || rows.height() <= kEdgedBandRows) {
             painter->drawImage(target, image, source);
             return;
         }
@@ -329,85 +345,9 @@ void DisplayImage::draw(QPainter* painter)
         painter->restore();
         return;
     }
-    if (deviceImage_.isNull() || deviceLinear_ != linear) {
-        const QImage& image = composedImage();
-        if (!straight && !deviceImage_.isNull() && !deviceShared_ && deviceImage_.constBits() != image.constBits())
-            spare_ = std::move(deviceImage_);
-        deviceImage_ = QImage();
-        deviceOffset_ = QPoint(0, 0);
-        // Images showing the same artwork at the same size, tint and turn share one copy (no mask: a mask is each
-        // image's own).
-        ScaledCopies::Key key{source_, tint_, size, ratio, linear.m11() < 0, linear.m22() < 0, {}, {0, 0, 0, 0}};
-        if (!straight) {
-            key.box = box();
-            key.turn[0] = linear.m11();
-            key.turn[1] = linear.m12();
-            key.turn[2] = linear.m21();
-            key.turn[3] = linear.m22();
-        }
-        ScaledCopies* copies = mask_.isNull() && ScaledCopies::keeps(size) ? image_.copies.get() : nullptr;
-        deviceShared_ = copies != nullptr;
-        if (const ScaledCopies::Copy* copy = copies != nullptr ? copies->find(key) : nullptr) {
-            deviceImage_ = copy->image;
-            deviceVisible_ = copy->visible;
-            deviceOffset_ = copy->offset;
-        } else if (straight) {
-            deviceImage_ =
-                image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            if (key.mirrorX || key.mirrorY)
-                deviceImage_ = deviceImage_.mirrored(key.mirrorX, key.mirrorY);
-            deviceVisible_ = visiblePixels(deviceImage_);
-            deviceImage_.setDevicePixelRatio(ratio);
-            if (copies != nullptr)
-                copies->put(key, {deviceImage_, deviceVisible_, deviceOffset_});
-        } else {
-            // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
-            // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
-            // box it covers; its pixels are drawn again into the same buffer each time (a shared copy gets a buffer
-            // of its own). (Qt would hand a tall turn to its threads a few rows at a time. An unantialiased turn and
-            // a quarter turn are drawn here in bands that lay out every row as one draw would; any other antialiased
-            // one is drawn in one go on a pool thread, where Qt blends it whole: its rows may hold many spans each,
-            // which the threads would split where one draw does not.)
-            const VisiblePart turned = turnedSource();
-            const QRect source = turned.pixels;
-            const QRectF sourceBox = turned.box;
-            // With a transparent margin all round, every pixel the turned part's edge cuts is transparent: the edge
-            // needs no antialiasing, and Qt turns the part on its own path, several times faster.
-            const bool clearEdge = !opaque_.isNull() && source == opaque_.adjusted(-2, -2, 2, 2);
-            const QRect area =
-                linear.mapRect(sourceBox).translated(-linearBox.topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1) &
-                QRect(QPoint(0, 0), size);
-            if (copies != nullptr || spare_.size() != area.size() ||
-                spare_.format() != QImage::Format_ARGB32_Premultiplied)
-                spare_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-            deviceImage_ = std::move(spare_);
-            spare_ = QImage();
-            deviceImage_.setDevicePixelRatio(1);
-            deviceImage_.fill(Qt::transparent);
-            deviceOffset_ = area.topLeft();
-            const QTransform turn =
-                linear * QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top());
-            // A quarter turn lays the turned box's edges along the rows and columns: its antialiased rows have at
-            // most three spans each.
-            const bool quarterTurn = linear.m11() == 0 && linear.m22() == 0;
-            if (clearEdge || quarterTurn) {
-                turnInBands(deviceImage_, turn, sourceBox, image, source, !clearEdge);
-            } else {
-                paintOnPoolThread([&] {
-                    QPainter p(&deviceImage_);
-                    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-                    p.setTransform(turn);
-                    p.drawImage(sourceBox, image, source);
-                });
-            }
-            deviceVisible_ = QRect(QPoint(0, 0), area.size());
-            deviceImage_.setDevicePixelRatio(ratio);
-            if (copies != nullptr)
-                copies->put(key, {deviceImage_, deviceVisible_, deviceOffset_});
-        }
-        deviceImage_.setDevicePixelRatio(ratio);
-        deviceLinear_ = linear;
-    }
+    // A copy made ahead of the frame for another device is made again.
+    if (deviceImage_.isNull() || deviceLinear_ != fit.linear || deviceImage_.devicePixelRatio() != ratio)
+        makeDeviceImage(fit, ratio, nullptr);
     if (deviceVisible_.isEmpty())
         return;
     const QPointF at = toDevice.mapRect(box()).topLeft();
@@ -417,6 +357,103 @@ void DisplayImage::draw(QPainter* painter)
     // Fully transparent pixels leave the device as it is: only the visible ones are blended.
     drawImageInBands(*painter, QPointF(origin.x() / ratio, origin.y() / ratio), deviceImage_, deviceVisible_);
     painter->restore();
+}
+
+void DisplayImage::makeDeviceImage(const DeviceFit& fit, double ratio, PoolBatch* batch)
+{
+    const QTransform& linear = fit.linear;
+    const QRectF& linearBox = fit.linearBox;
+    const QSize size = fit.size;
+    const bool straight = fit.straight;
+    const QImage& image = composedImage();
+    if (!straight && !deviceImage_.isNull() && !deviceShared_ && deviceImage_.constBits() != image.constBits())
+        spare_ = std::move(deviceImage_);
+    deviceImage_ = QImage();
+    deviceOffset_ = QPoint(0, 0);
+    deviceLinear_ = linear;
+    // Images showing the same artwork at the same size, tint and turn share one copy (no mask: a mask is each
+    // image's own).
+    ScaledCopies::Key key{source_, tint_, size, ratio, linear.m11() < 0, linear.m22() < 0, {}, {0, 0, 0, 0}};
+    if (!straight) {
+        key.box = box();
+        key.turn[0] = linear.m11();
+        key.turn[1] = linear.m12();
+        key.turn[2] = linear.m21();
+        key.turn[3] = linear.m22();
+    }
+    ScaledCopies* copies = mask_.isNull() && ScaledCopies::keeps(size) ? image_.copies.get() : nullptr;
+    deviceShared_ = copies != nullptr;
+    if (const ScaledCopies::Copy* copy = copies != nullptr ? copies->find(key) : nullptr) {
+        deviceImage_ = copy->image;
+        deviceVisible_ = copy->visible;
+        deviceOffset_ = copy->offset;
+        deviceImage_.setDevicePixelRatio(ratio);
+        return;
+    }
+    if (straight) {
+        deviceImage_ =
+            image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (key.mirrorX || key.mirrorY)
+            deviceImage_ = deviceImage_.mirrored(key.mirrorX, key.mirrorY);
+        deviceVisible_ = visiblePixels(deviceImage_);
+        deviceImage_.setDevicePixelRatio(ratio);
+        if (copies != nullptr)
+            copies->put(key, {deviceImage_, deviceVisible_, deviceOffset_});
+        return;
+    }
+    // A needle turns on every update. Only the part of the artwork that shows is turned (a needle is a thin
+    // stroke on a dial-sized picture), two artwork pixels wider for the filter, into the part of the turned
+    // box it covers; its pixels are drawn again into the same buffer each time (a shared copy gets a buffer
+    // of its own). (Qt would hand a tall turn to its threads a few rows at a time. An unantialiased turn and
+    // a quarter turn are drawn here in bands that lay out every row as one draw would; any other antialiased
+    // one is drawn in one go on a pool thread, where Qt blends it whole: its rows may hold many spans each,
+    // which the threads would split where one draw does not. Ahead of a frame, the frame's turns of that kind go
+    // to the pool together.)
+    const VisiblePart turned = turnedSource();
+    const QRect source = turned.pixels;
+    const QRectF sourceBox = turned.box;
+    // With a transparent margin all round, every pixel the turned part's edge cuts is transparent: the edge
+    // needs no antialiasing, and Qt turns the part on its own path, several times faster.
+    const bool clearEdge = !opaque_.isNull() && source == opaque_.adjusted(-2, -2, 2, 2);
+    const QRect area =
+        linear.mapRect(sourceBox).translated(-linearBox.topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1) &
+        QRect(QPoint(0, 0), size);
+    if (copies != nullptr || spare_.size() != area.size() || spare_.format() != QImage::Format_ARGB32_Premultiplied)
+        spare_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    deviceImage_ = std::move(spare_);
+    spare_ = QImage();
+    deviceImage_.setDevicePixelRatio(1);
+    deviceImage_.fill(Qt::transparent);
+    deviceOffset_ = area.topLeft();
+    deviceVisible_ = QRect(QPoint(0, 0), area.size());
+    const QTransform turn =
+        linear * QTransform::fromTranslate(-linearBox.left() - area.left(), -linearBox.top() - area.top());
+    // Shared once drawn: painting into an image that a shared copy also holds would paint a copy of it.
+    const auto finish = [this, copies, key, ratio] {
+        deviceImage_.setDevicePixelRatio(ratio);
+        if (copies != nullptr)
+            copies->put(key, {deviceImage_, deviceVisible_, deviceOffset_});
+    };
+    // A quarter turn lays the turned box's edges along the rows and columns: its antialiased rows have at
+    // most three spans each.
+    const bool quarterTurn = linear.m11() == 0 && linear.m22() == 0;
+    if (clearEdge || quarterTurn) {
+        turnInBands(deviceImage_, turn, sourceBox, image, source, !clearEdge);
+        finish();
+        return;
+    }
+    const auto paint = [this, turn, sourceBox, &image, source] {
+        QPainter p(&deviceImage_);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.setTransform(turn);
+        p.drawImage(sourceBox, image, source);
+    };
+    if (batch != nullptr) {
+        batch->add(paint, finish);
+        return;
+    }
+    paintOnPoolThread(paint);
+    finish();
 }
 
 } // namespace velkor::platform

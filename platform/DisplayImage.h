@@ -63,6 +63,7 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     QRectF paintedRect() const override;
+    void prepareFrame(const QTransform& toDevice, double ratio, PoolBatch& batch) override;
 
 protected:
     void draw(QPainter* painter) override;
@@ -84,6 +85,19 @@ private:
     VisiblePart turnedSource() const { return visiblePart(2); }
     void invalidate();
     void applyMask(QImage& image) const;
+    /// How the image covers a device under a transform: the transform's linear part, the box under it, the size of
+    /// a device copy, and whether one is made (else the artwork is drawn through the painter's filter).
+    struct DeviceFit
+    {
+        QTransform linear;
+        QRectF linearBox;
+        QSize size;
+        bool straight = true;
+        bool copied = false;
+    };
+    DeviceFit deviceFit(const QTransform& toDevice) const;
+    /// Makes the device copy for `fit`; a turn that goes to Qt's pool goes to `batch` when there is one.
+    void makeDeviceImage(const DeviceFit& fit, double ratio, PoolBatch* batch);
 
     LoadedImage image_;
     QRect source_;

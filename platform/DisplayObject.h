@@ -11,6 +11,7 @@
 namespace velkor::platform {
 
 class DisplayGroup;
+class PoolBatch;
 
 /// Base of every node of the 2D display tree. Coordinates are content units of the stage: x to the right,
 /// y downwards, rotation in degrees clockwise. The position is the object's origin, around which it rotates
@@ -87,6 +88,15 @@ public:
     std::uint64_t contentStamp() const { return contentStamp_; }
     /// The part of boundingRect() that draw() may actually cover (the frame layer sorts objects by it).
     virtual QRectF paintedRect() const { return boundingRect(); }
+    /// Called by the stage's frame layer before a frame with the transform the object is about to be drawn with
+    /// (`toDevice`, ending in device pixels of ratio `ratio`): an object may make ahead what that drawing needs,
+    /// handing work for Qt's pool to `batch`, which the frame runs before anything is drawn.
+    virtual void prepareFrame(const QTransform& toDevice, double ratio, PoolBatch& batch)
+    {
+        (void)toDevice;
+        (void)ratio;
+        (void)batch;
+    }
     /// Set by the stage's frame layer for the duration of one drawing pass.
     void setPaintSuppressed(bool suppressed) { paintSuppressed_ = suppressed; }
     bool isPaintSuppressed() const { return paintSuppressed_; }

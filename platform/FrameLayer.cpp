@@ -2,6 +2,7 @@
 
 #include "platform/BrightnessFilter.h"
 #include "platform/DisplayGroup.h"
+#include "platform/PoolBatch.h"
 
 #include <QGraphicsEffect>
 #include <QPainter>
@@ -298,6 +299,15 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
         n.rect = (n.transform * toDevice).mapRect(n.bounds).toAlignedRect().adjusted(-2, -2, 2, 2) & screen;
         if (!leaf.clip.isNull())
             n.rect &= leaf.clip;
+    }
+    // What the frame's objects make ahead of their drawing (a turned image's new copy) goes to Qt's pool in one go.
+    {
+        PoolBatch batch;
+        for (std::size_t i = 0; i < leaves_.size(); ++i) {
+            if (!now[i].rect.isEmpty())
+                leaves_[i].object->prepareFrame(now[i].transform * toDevice, target.ratio, batch);
+        }
+        stats_.madeAhead = int(batch.size());
     }
     if (full) {
         seen_.clear();

@@ -79,6 +79,7 @@ public:
         QRegion lastRedrawn;     ///< logical pixels the last frame drew again whole over the layer
         int reused = 0;          ///< frames that took up a kept layer again
         int kept = 0;            ///< layers kept besides the one in use
+        int madeAhead = 0;       ///< pieces of pool work the objects of the last frame made ahead of it together
     };
     const Stats& stats() const { return stats_; }
     /// Whether `object` was held by the layer in the last frame (and not drawn again over an object drawn live).

@@ -34,6 +34,16 @@ void ScaledCopies::put(const Key& key, Copy copy)
 {
     if (!keeps(key.size) || !keeps(copy.image.size()))
         return;
+    // Two images turned alike ahead of one frame each make the copy (neither finds the other's before both are
+    // drawn): the second takes the first one's place.
+    for (Entry& e : entries_) {
+        if (e.key.size == key.size && e.key == key) {
+            pixels_ += pixelsOf(copy) - pixelsOf(e.copy);
+            e.copy = std::move(copy);
+            e.used = ++clock_;
+            return;
+        }
+    }
     if (key.turned()) {
         const auto turned = [](const Entry& e) { return e.key.turned(); };
         if (std::size_t(std::count_if(entries_.begin(), entries_.end(), turned)) >= kMaxTurnedCopies)
