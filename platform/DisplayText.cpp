@@ -214,7 +214,8 @@ void DisplayText::draw(QPainter* painter)
                               flags(),
                               QRectF(0, 0, b.width() / k, b.height() / k + kBasePixels),
                               QTransform::fromTranslate(b.left(), b.top()).scale(k, k),
-                              color_.toQColor()};
+                              color_.toQColor(),
+                              &line_};
     if (!cache_.draw(*painter, line, [this](QPainter& p) { drawDirect(p); }))
         drawDirect(*painter);
 }

@@ -69,12 +69,18 @@ bool LaidLine::layOut(const QFont& font, Qt::LayoutDirection direction, double w
     return true;
 }
 
-bool LaidLine::measure(const QFont& font, int flags, const QString& text, Measures& out)
+const QTextLayout* LaidLine::lineLayout(const QFont& font, int flags, const QString& text)
 {
     // Laid out as a draw lays it out, so a draw that follows finds the layout made.
-    if (!layOut(font, Qt::LeftToRight, 0, flags & ~Qt::TextWordWrap, text))
+    return layOut(font, Qt::LeftToRight, 0, flags & ~Qt::TextWordWrap, text) ? layout_.get() : nullptr;
+}
+
+bool LaidLine::measure(const QFont& font, int flags, const QString& text, Measures& out)
+{
+    const QTextLayout* layout = lineLayout(font, flags, text);
+    if (layout == nullptr)
         return false;
-    const QTextLine line = layout_->lineAt(0);
+    const QTextLine line = layout->lineAt(0);
     out.naturalWidth = line.naturalTextWidth();
     out.height = line.ascent() + line.descent(); // the line's own height, not rounded up
     out.ink = QRectF();

@@ -37,6 +37,10 @@ public:
     /// draw of it in that font takes up again; false for a text it does not lay out.
     bool measure(const QFont& font, int flags, const QString& text, Measures& out);
 
+    /// The layout measure() lays `text` out with (made now unless it is the one held), for others that read the
+    /// line's glyphs; null for a text it does not lay out. Valid until the next call of this object.
+    const QTextLayout* lineLayout(const QFont& font, int flags, const QString& text);
+
 private:
     bool layOut(const QFont& font, Qt::LayoutDirection direction, double width, int flags, const QString& text);
 

@@ -1,6 +1,7 @@
 #include "platform/TextImageCache.h"
 
 #include "platform/BandedDraw.h"
+#include "platform/LaidLine.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
 namespace velkor::platform {
@@ -87,17 +89,26 @@ bool TextImageCache::layOut(const Line& line)
     const int vertical = line.flags & Qt::AlignVertical_Mask;
     if (!plainLine(line.text) || (vertical != 0 && vertical != Qt::AlignTop))
         return false;
-    QTextLayout layout(line.text, line.font);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine l = layout.createLine();
-    if (!l.isValid())
-        return false;
-    l.setLineWidth(0x01000000);
-    l.setPosition(QPointF(0, 0));
-    if (layout.createLine().isValid())
-        return false;
-    layout.endLayout();
+    // The text's own layout when it has one (the same line as one laid out here, without shaping it again).
+    const QTextLayout* shared =
+        line.laid != nullptr ? line.laid->lineLayout(line.font, line.flags, line.text) : nullptr;
+    std::optional<QTextLayout> own;
+    QTextLine l;
+    if (shared != nullptr) {
+        l = shared->lineAt(0);
+    } else {
+        own.emplace(line.text, line.font);
+        own->setCacheEnabled(true);
+        own->beginLayout();
+        l = own->createLine();
+        if (!l.isValid())
+            return false;
+        l.setLineWidth(0x01000000);
+        l.setPosition(QPointF(0, 0));
+        if (own->createLine().isValid())
+            return false;
+        own->endLayout();
+    }
     if (l.textLength() != line.text.size() || (wraps && l.naturalTextWidth() > line.rect.width()))
         return false;
     advance_ = l.horizontalAdvance();

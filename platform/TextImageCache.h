@@ -12,8 +12,11 @@
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 namespace velkor::platform {
+
+class LaidLine;
 
 /// Pictures of the glyphs of one large text, made once and copied on every later frame. Qt rasterises a glyph above
 /// its glyph-cache size (64 pixels) as an outline each time it is drawn; a gear digit or a speed read-out would cost
@@ -37,6 +40,9 @@ public:
         QRectF rect;
         QTransform toPainter;
         QColor colour;
+        /// The text's own layout of the line, whose glyphs are taken up instead of laying the line out again (the
+        /// text measured it when it changed); null to lay it out here.
+        LaidLine* laid = nullptr;
     };
 
     /// Draws the line from its pictures, making those it lacks through `draw`; false (nothing drawn) when the line is

@@ -3,6 +3,7 @@
 #include "platform/DisplayContext.h"
 #include "platform/DisplayText.h"
 #include "platform/FontCatalog.h"
+#include "platform/LaidLine.h"
 
 #include <QPainter>
 
@@ -380,6 +381,60 @@ TEST(TextImageCache, EveryChangeShowsWhatANewTextWouldShow)
         auto* same = new DisplayText(fresh.root, display, "206", Font::systemBold(), 80);
         change.apply(*same);
         EXPECT_EQ(after, render(fresh));
+    }
+}
+
+// A line whose glyphs are read from the text's own layout (the one it measured itself with) makes the same pictures
+// in the same places as a line laid out again for them: the same pixels, for every font, alignment, box, place and
+// scale, and for texts the text's layout does not take (a mnemonic sign, a wrapped box), which are laid out again.
+TEST(TextImageCache, GlyphsTakenFromTheTextsLayoutMakeTheSamePictures)
+{
+    const DisplayContext display;
+    const Font digits = Font::file(QString::fromUtf8(kDigitFontPath.data(), kDigitFontPath.size()));
+    struct LineCase
+    {
+        QString text;
+        Font font;
+        int flags;
+        double width;
+        QTransform place;
+    };
+    const LineCase cases[] = {
+        {"206", Font::systemBold(), Qt::AlignHCenter, 300, QTransform::fromTranslate(3.3, 10.71)},
+        {"12500", Font::systemBold(), Qt::AlignRight, 400, QTransform::fromTranslate(-20.25, 0).scale(1.6875, 1.6875)},
+        {"1:23.456", digits, Qt::AlignLeft, 500, QTransform::fromTranslate(0.5, 0.5).scale(0.75, 0.75)},
+        {"Wy AV", Font::system(), Qt::AlignHCenter | Qt::TextWordWrap, 600, QTransform::fromScale(1.25, 1.25)},
+        {"R&D 7", Font::systemBold(), Qt::AlignLeft, 500, QTransform()},
+        {"5", digits, Qt::AlignHCenter, 200, QTransform::fromTranslate(0.37, 0.61).scale(2, 2)},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QFont font = display.font(c.font, 96);
+        const auto draw = [&](LaidLine* laid, TextImageCache& cache) {
+            QImage image(640, 320, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(20, 40, 60));
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            const TextImageCache::Line line{
+                c.text, font, c.flags, QRectF(0, 0, c.width, 200), c.place, QColor(250, 240, 50), laid};
+            const bool drawn = cache.draw(painter, line, [&](QPainter& p) {
+                p.setTransform(c.place, true);
+                p.setFont(font);
+                p.setPen(line.colour);
+                p.drawText(line.rect, line.flags, line.text);
+            });
+            EXPECT_TRUE(drawn);
+            return image;
+        };
+        LaidLine laid;
+        LaidLine::Measures measures;
+        laid.measure(font, c.flags, c.text, measures); // as the text does when its value changes
+        TextImageCache shared;
+        TextImageCache own;
+        const QImage fromShared = draw(&laid, shared);
+        EXPECT_EQ(fromShared, draw(nullptr, own));
+        EXPECT_EQ(shared.made(), own.made());
+        EXPECT_EQ(fromShared, draw(&laid, shared)) << "a second frame from the same pictures";
     }
 }
 
