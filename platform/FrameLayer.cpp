@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace velkor::platform {
 namespace {
@@ -18,6 +20,28 @@ bool sameTarget(const FrameTarget& a, const FrameTarget& b)
 {
     return a.pixels == b.pixels && a.ratio == b.ratio && a.format == b.format &&
            a.contentToLogical == b.contentToLogical;
+}
+
+/// A layer for `target`: laid out in memory as the device is where that is known, so that each row of the device and
+/// the row of the layer under it start at the same place in a memory page. The frame copies rows of the layer onto
+/// the device; rows that start at different places in their pages copy up to twice as slowly (a heap that frames
+/// of other sizes left behind puts a new image anywhere).
+QImage makeLayerImage(const FrameTarget& target)
+{
+    constexpr std::size_t kPage = 4096;
+    const qsizetype natural = qsizetype(target.pixels.width()) * 4;
+    const bool fourBytes = QImage::toPixelFormat(target.format).bitsPerPixel() == 32;
+    if (!fourBytes || target.pageOffset < 0 || target.pageOffset >= int(kPage) || target.bytesPerLine < natural ||
+        target.bytesPerLine % 4 != 0 || target.pixels.height() <= 0)
+        return QImage(target.pixels, target.format);
+    const std::size_t bytes = std::size_t(target.bytesPerLine) * std::size_t(target.pixels.height());
+    auto* raw = static_cast<uchar*>(std::malloc(bytes + kPage));
+    if (raw == nullptr)
+        return QImage(target.pixels, target.format);
+    const std::size_t shift = (std::size_t(target.pageOffset) + kPage - std::uintptr_t(raw) % kPage) % kPage;
+    return QImage(
+        raw + shift, target.pixels.width(), target.pixels.height(), target.bytesPerLine, target.format,
+        [](void* memory) { std::free(memory); }, raw);
 }
 
 /// Device pixels to the logical pixels that cover them, `margin` logical pixels wider on each side.
@@ -424,7 +448,7 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
         if (!stale_.empty() && !layer_.isNull())
             keepLayer({std::move(layer_), std::move(tiles_), std::move(stale_), frame_});
         stale_.clear();
-        layer_ = QImage(target.pixels, target.format);
+        layer_ = makeLayerImage(target);
         layer_.setDevicePixelRatio(target.ratio);
         layerTarget_ = target;
         pass_ = Pass::Layer;

@@ -20,13 +20,16 @@ class DisplayGroup;
 class DisplayObject;
 
 /// What one frame is drawn onto: the device's size in pixels, its pixel ratio and format, and the transform from
-/// content units to its logical pixels.
+/// content units to its logical pixels; and, when known, how the device's pixels lie in memory: the address modulo
+/// 4096 of the device pixel under the layer's first one, and the bytes from one row to the next.
 struct FrameTarget
 {
     QSize pixels;
     double ratio = 1;
     QImage::Format format = QImage::Format_ARGB32_Premultiplied;
     QTransform contentToLogical;
+    int pageOffset = -1;
+    qsizetype bytesPerLine = 0;
 };
 
 /// The static layer of the stage: every display object that has not changed for a few frames is drawn once into an
@@ -82,6 +85,8 @@ public:
         int madeAhead = 0;       ///< pieces of pool work the objects of the last frame made ahead of it together
     };
     const Stats& stats() const { return stats_; }
+    /// The layer image in use (null before the first frame and while the layer is off).
+    const QImage& layerImage() const { return layer_; }
     /// Whether `object` was held by the layer in the last frame (and not drawn again over an object drawn live).
     bool holds(const DisplayObject* object) const;
 

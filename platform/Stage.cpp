@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace velkor::platform {
 namespace {
@@ -72,6 +73,8 @@ void Stage::render(QPainter* painter, const QRectF& target, const QRectF& source
     frame.pixels = image->size();
     frame.ratio = image->devicePixelRatio();
     frame.format = image->format();
+    frame.pageOffset = int(std::uintptr_t(image->constBits()) % 4096);
+    frame.bytesPerLine = image->bytesPerLine();
     frame.contentToLogical = QTransform::fromTranslate(-source.left(), -source.top()) * QTransform::fromScale(xs, ys) *
                              QTransform::fromTranslate(origin.x(), origin.y()) * painter->worldTransform();
     const QPainter::RenderHints hints = painter->renderHints();

@@ -137,8 +137,17 @@ bool StageWindow::event(QEvent* event)
     if (QBackingStore* store = backingStore(); store != nullptr) {
         // Before the first flush the store's image may not be made yet (no format): the layer keeps its default.
         if (const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
-            image != nullptr && image->format() != QImage::Format_Invalid)
+            image != nullptr && image->format() != QImage::Format_Invalid) {
             frame.format = image->format();
+            // Where the viewport's first pixel lies in the store's image, so the layer's rows can be laid out alike.
+            const QPoint at = viewport()->mapTo(window(), QPoint(0, 0)) * frame.ratio;
+            const QRect inImage = QRect(at, frame.pixels) & image->rect();
+            if (image->depth() == 32 && inImage.topLeft() == at && !inImage.isEmpty()) {
+                const std::uintptr_t first = std::uintptr_t(image->constScanLine(at.y())) + std::uintptr_t(at.x()) * 4;
+                frame.pageOffset = int(first % 4096);
+                frame.bytesPerLine = image->bytesPerLine();
+            }
+        }
     }
     frame.contentToLogical = viewportTransform();
     layer.beginFrame(frame, [this](QImage& image, const QRegion& region) {

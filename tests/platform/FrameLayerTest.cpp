@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -516,6 +517,42 @@ TEST_F(FrameLayerTest, SpritesFlippingBetweenTwoFramesShowThePresentOneEveryFram
         EXPECT_NEAR(tinted.red(), qRed(base) * tint1.r, 1.5);
         EXPECT_NEAR(tinted.green(), qGreen(base) * tint1.g, 1.5);
         EXPECT_EQ(shown.pixel(300, 60), base);
+    }
+}
+
+// The frame copies rows of the layer onto the device: a layer made for a device lies in memory as the device does
+// (each row starting at the same place in a memory page, rows as long), which copies rows twice as fast as rows that
+// start at different places, and shows the same frames.
+TEST_F(FrameLayerTest, ALayerLiesInMemoryAsItsDeviceDoes)
+{
+    struct Device
+    {
+        int pageOffset;
+        int extraBytesPerLine;
+    };
+    for (const Device d : {Device{16, 0}, Device{1040, 0}, Device{4092, 0}, Device{512, 64}}) {
+        SCOPED_TRACE(d.pageOffset);
+        const qsizetype bytesPerLine = 960 * 4 + d.extraBytesPerLine;
+        std::vector<uchar> memory(std::size_t(bytesPerLine) * 640 + 8192);
+        uchar* first = memory.data() + (std::size_t(d.pageOffset) + 4096 - std::uintptr_t(memory.data()) % 4096) % 4096;
+        QImage device(first, 960, 640, bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+        stage.frameLayer().setEnabled(false); // the next frame makes a new layer
+        stage.frameLayer().setEnabled(true);
+        for (int i = 0; i < 4; ++i) {
+            needle->setRotation(i * 23);
+            device.fill(Qt::red);
+            {
+                QPainter painter(&device);
+                painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                                       QPainter::TextAntialiasing);
+                stage.render(&painter, QRectF(0, 0, 960, 640), QRectF(0, 0, 960, 640));
+            }
+            EXPECT_EQ(device.copy(), draw(false)) << "frame " << i;
+        }
+        const QImage& layer = stage.frameLayer().layerImage();
+        ASSERT_FALSE(layer.isNull());
+        EXPECT_EQ(std::uintptr_t(layer.constBits()) % 4096, std::uintptr_t(d.pageOffset));
+        EXPECT_EQ(layer.bytesPerLine(), bytesPerLine);
     }
 }
 

@@ -58,6 +58,12 @@ TEST(StageWindowLayer, EachPaintOverTheLayerMatchesTheStageDrawnWhole)
     }
     EXPECT_TRUE(core.stage.frameLayer().holds(dial));
     EXPECT_FALSE(core.stage.frameLayer().holds(needle));
+    // The layer lies in memory as the window's image does, row for row.
+    const auto* shown = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+    ASSERT_NE(shown, nullptr);
+    const QImage& layer = core.stage.frameLayer().layerImage();
+    EXPECT_EQ(std::uintptr_t(layer.constBits()) % 4096, std::uintptr_t(shown->constBits()) % 4096);
+    EXPECT_EQ(layer.bytesPerLine(), shown->bytesPerLine());
 }
 
 TEST(StageWindowLayer, ObjectsOfTheLayerOverLiveOnesAreDrawnAgainWhereTheyOverlapInEachPaint)
