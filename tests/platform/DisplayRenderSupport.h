@@ -47,4 +47,14 @@ inline void writeImage(const QTemporaryDir& dir, const QString& name, int width,
     image.save(QDir(dir.path()).filePath(name), "PNG");
 }
 
+/// How many pixels of two images of one size differ.
+inline int differingPixels(const QImage& a, const QImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return differing;
+}
+
 } // namespace velkor::platform::testing

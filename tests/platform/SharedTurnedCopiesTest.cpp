@@ -102,15 +102,6 @@ struct MarkerScene
     std::vector<DisplaySprite*> markers;
 };
 
-int differing(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
-}
-
 class SharedTurnedCopiesTest : public ::testing::Test
 {
 protected:
@@ -140,7 +131,7 @@ TEST_F(SharedTurnedCopiesTest, MarkersTurnedAlikeShareOneCopyAndEveryChangeShows
     MarkerScene scene(dir.path(), look);
     {
         const QImage first = scene.draw();
-        EXPECT_EQ(differing(first, MarkerScene(dir.path(), look).draw()), 0);
+        EXPECT_EQ(testing::differingPixels(first, MarkerScene(dir.path(), look).draw()), 0);
         EXPECT_EQ(scene.sheet->image().copies->size(), 1u) << "six markers, one turned copy";
     }
 
@@ -173,7 +164,7 @@ TEST_F(SharedTurnedCopiesTest, MarkersTurnedAlikeShareOneCopyAndEveryChangeShows
         scene.apply(look);
         const QImage kept = scene.draw();
         const QImage fresh = MarkerScene(dir.path(), look).draw();
-        EXPECT_EQ(differing(kept, fresh), 0) << what;
+        EXPECT_EQ(testing::differingPixels(kept, fresh), 0) << what;
         EXPECT_LE(scene.sheet->image().copies->size(), ScaledCopies::kMaxCopies) << what;
     }
 }
@@ -196,7 +187,7 @@ TEST_F(SharedTurnedCopiesTest, AnImageTurnedBackUprightInATurnedGroupIsDrawnStra
         pin->setTint({0.2, 0.9, 0.3, 1});
         const QImage a = testing::renderArea(upright.scene, QRectF(-100, -100, 200, 200), 1.5);
         const QImage b = testing::renderArea(turned.scene, QRectF(-100, -100, 200, 200), 1.5);
-        EXPECT_EQ(differing(a, b), 0);
+        EXPECT_EQ(testing::differingPixels(a, b), 0);
         EXPECT_EQ(display.loadImage("arrows.png").copies->size(), 1u) << "one straight copy serves both";
     }
 }

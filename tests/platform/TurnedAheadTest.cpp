@@ -3,6 +3,7 @@
 // afresh and drawn without the layer shows, whatever the turn, at every pixel ratio, for copies shared by images
 // turned alike and for an image's own (masked) copy.
 
+#include "DisplayRenderSupport.h"
 #include "platform/DisplayContext.h"
 #include "platform/DisplayImage.h"
 #include "platform/DisplayRect.h"
@@ -66,15 +67,6 @@ struct WheelStage
     std::vector<DisplayImage*> wheels;
 };
 
-int differing(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
-}
-
 class TurnedAheadTest : public ::testing::TestWithParam<double>
 {
 protected:
@@ -126,7 +118,7 @@ TEST_P(TurnedAheadTest, WheelsTurnedTogetherAheadOfTheFrameLookAsTurnedOneByOne)
         }
         WheelStage fresh(dir.path());
         fresh.steer(angle);
-        EXPECT_EQ(differing(frame, fresh.draw(ratio, false)), 0) << "steering " << angle;
+        EXPECT_EQ(testing::differingPixels(frame, fresh.draw(ratio, false)), 0) << "steering " << angle;
         // Left, right and twin at most, for each turn still kept: the twins made one copy between them.
         const std::shared_ptr<ScaledCopies> copies = kept.display.loadImage("wheel.png").copies;
         EXPECT_LE(copies->size(), std::min<std::size_t>(2 * (i + 1), ScaledCopies::kMaxTurnedCopies)) << angle;

@@ -3,6 +3,7 @@
 // What the window tests share: a shown window over the platform core, running the paints an update asked for, reading
 // what the window shows, the stage drawn whole for comparison, and counting the pixels where two images differ.
 
+#include "DisplayRenderSupport.h"
 #include "PlatformFixture.h"
 #include "platform/Stage.h"
 #include "platform/StageWindow.h"
@@ -50,16 +51,6 @@ inline QImage stageDrawnWhole(Stage& stage, int width = 960, int height = 640)
     return image;
 }
 
-/// How many pixels of two images of one size differ.
-inline int differingPixels(const QImage& a, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return differing;
-}
-
 /// Runs the pending paints and counts the pixels where the window differs from the stage drawn whole; -1 when the
 /// window has no image yet or one of another size.
 inline int pixelsOffTheWholeStage(WindowCore& core)
@@ -69,7 +60,7 @@ inline int pixelsOffTheWholeStage(WindowCore& core)
     const QImage expected = stageDrawnWhole(core.stage);
     if (shown.isNull() || shown.size() != expected.size())
         return -1;
-    return differingPixels(shown, expected);
+    return testing::differingPixels(shown, expected);
 }
 
 } // namespace velkor::platform::test
