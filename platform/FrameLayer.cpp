@@ -332,6 +332,7 @@ void FrameLayer::beginFrame(const FrameTarget& target, const RenderLayer& render
                 leaves_[i].object->prepareFrame(now[i].transform * toDevice, target.ratio, batch);
         }
         stats_.madeAhead = int(batch.size());
+        batch.run();
     }
     if (full) {
         seen_.clear();
