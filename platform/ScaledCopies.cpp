@@ -4,16 +4,22 @@
 
 namespace velkor::platform {
 
-const ScaledCopies::Copy* ScaledCopies::find(const Key& key)
+ScaledCopies::Entry* ScaledCopies::entryOf(const Key& key)
 {
     for (Entry& e : entries_) {
         // The size first: copies of one picture differ mostly in it.
         if (e.key.size == key.size && e.key == key) {
             e.used = ++clock_;
-            return &e.copy;
+            return &e;
         }
     }
     return nullptr;
+}
+
+const ScaledCopies::Copy* ScaledCopies::find(const Key& key)
+{
+    Entry* e = entryOf(key);
+    return e != nullptr ? &e->copy : nullptr;
 }
 
 template <typename Among> void ScaledCopies::dropOldest(Among among)
@@ -36,13 +42,10 @@ void ScaledCopies::put(const Key& key, Copy copy)
         return;
     // Two images turned alike ahead of one frame each make the copy (neither finds the other's before both are
     // drawn): the second takes the first one's place.
-    for (Entry& e : entries_) {
-        if (e.key.size == key.size && e.key == key) {
-            pixels_ += pixelsOf(copy) - pixelsOf(e.copy);
-            e.copy = std::move(copy);
-            e.used = ++clock_;
-            return;
-        }
+    if (Entry* e = entryOf(key)) {
+        pixels_ += pixelsOf(copy) - pixelsOf(e->copy);
+        e->copy = std::move(copy);
+        return;
     }
     if (key.turned()) {
         const auto turned = [](const Entry& e) { return e.key.turned(); };

@@ -68,6 +68,8 @@ private:
     static qint64 pixelsOf(const Copy& copy) { return qint64(copy.image.width()) * copy.image.height(); }
     /// Drops the least recently used of the copies for which `among` is true.
     template <typename Among> void dropOldest(Among among);
+    /// The entry kept under `key`, marked as just used; null when there is none.
+    Entry* entryOf(const Key& key);
 
     std::vector<Entry> entries_;
     qint64 pixels_ = 0;
